@@ -37,6 +37,10 @@ REGISTRO_NSIS = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + PA
 # replace; the components' codes are derived from their paths under it, the same in every version.
 CODIGO_DE_ATUALIZACAO = uuid.UUID("6f3c1c52-5a0e-4d8e-9b1f-2f5e8b7a4c31")
 REGISTRO_MSI = "Software\\" + PASTA
+# The program's folder and all it holds, in both packages: owned by Administrators, changed only
+# by them and SYSTEM; users (BU, of which every signed-in account is a member) may read and run.
+# "P" keeps the parent's permissions out; OICI passes these on to what the folder holds.
+PERMISSOES = "O:BAD:PAI(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;FRFX;;;BU)"
 
 
 def conteudo(pasta):
@@ -99,6 +103,14 @@ def diretorios_msi(pastas, arquivos):
     return dentro("", 10), componentes
 
 
+def busca(propriedade, chave, nome):
+    """A property set from a value in HKLM's 64-bit view, when the value is there."""
+    return f"""    <Property Id="{propriedade}">
+      <RegistrySearch Id="Busca_{propriedade}" Root="HKLM" Key="{chave}" Name="{nome}"
+                      Type="raw" Win64="yes"/>
+    </Property>"""
+
+
 def wxs(pastas, arquivos, versao):
     arvore, componentes = diretorios_msi(pastas, arquivos)
     referencias = "\n".join('      <ComponentRef Id="%s"/>' % c for c in componentes + ["C_REGISTRO"])
@@ -118,41 +130,54 @@ def wxs(pastas, arquivos, versao):
       <UpgradeVersion Property="VERSAO_MAIS_NOVA" Minimum="{versao}" IncludeMinimum="no"
                       OnlyDetect="yes"/>
     </Upgrade>
-    <Condition Message="Uma versão mais nova do {NOME} já está instalada. Para voltar a esta versão, remova aquela primeiro.">NOT VERSAO_MAIS_NOVA</Condition>
+    <Condition Message="Uma versão mais nova do {NOME} já está instalada. Para voltar a esta versão, remova aquela primeiro.">NOT VERSAO_MAIS_NOVA AND NOT NSIS_MAIS_NOVA</Condition>
     <Icon Id="RelLicensaCliente.ico" SourceFile="RelLicensaCliente.ico"/>
     <Property Id="ARPPRODUCTICON" Value="RelLicensaCliente.ico"/>
     <Property Id="ARPNOMODIFY" Value="1"/>
     <Property Id="ARPNOREPAIR" Value="1"/>
     <!-- An installation already on the machine is replaced where it is, unless the command line
          names the folder (INSTALLDIR=...): that value, set before the search, is kept aside and
-         put back right after it (AppSearch is 50 in both sequences; wixl would place an action
-         "After" it past CostFinalize). The installed folder is also kept for the wait while the program is
-         open, which looks at both. -->
-    <Property Id="INSTALLDIR">
-      <RegistrySearch Id="PastaInstalada" Root="HKLM" Key="{REGISTRO_MSI}" Name="Pasta"
-                      Type="raw" Win64="yes"/>
-    </Property>
-    <Property Id="PASTA_INSTALADA">
-      <RegistrySearch Id="PastaInstaladaParaAEspera" Root="HKLM" Key="{REGISTRO_MSI}"
-                      Name="Pasta" Type="raw" Win64="yes"/>
-    </Property>
+         put back right after it (AppSearch is 50 in both sequences). Every action has its number:
+         wixl places those given as Before/After wrongly. The installed folder is also kept for
+         the wait while the program is open, which looks at both. -->
+{busca("INSTALLDIR", REGISTRO_MSI, "Pasta")}
+{busca("PASTA_INSTALADA", REGISTRO_MSI, "Pasta")}
+    <!-- The NSIS installer's installation of the program, if any: this package takes its place. -->
+{busca("NSIS_PASTA", REGISTRO_NSIS, "InstallLocation")}
+{busca("NSIS_DESINSTALADOR", REGISTRO_NSIS, "UninstallString")}
+{busca("NSIS_VERSAO", REGISTRO_NSIS, "DisplayVersion")}
     <CustomAction Id="GuardarPastaPedida" Property="PASTA_PEDIDA" Value="[INSTALLDIR]"/>
     <CustomAction Id="UsarPastaPedida" Property="INSTALLDIR" Value="[PASTA_PEDIDA]"/>
     <CustomAction Id="PastaParaRemocao" Property="ARPINSTALLLOCATION" Value="[INSTALLDIR]"/>
     <Binary Id="AcaoMsi" SourceFile="acao_msi.dll"/>
     <CustomAction Id="EsperarFimDoPrograma" BinaryKey="AcaoMsi" DllEntry="EsperarFimDoPrograma"
                   Execute="immediate" Return="check"/>
+    <CustomAction Id="ConferirVersaoNsis" BinaryKey="AcaoMsi" DllEntry="ConferirVersaoNsis"
+                  Execute="immediate" Return="check"/>
+    <!-- The NSIS installation is removed as the system, in the installation's own transaction,
+         before the files go in; the files it shares with this package are copied whatever is
+         there at costing time ("a"), since its removal takes them away. -->
+    <CustomAction Id="PastaParaRemoverNsis" Property="RemoverInstalacaoNsis"
+                  Value="[NSIS_DESINSTALADOR]|[NSIS_PASTA]"/>
+    <CustomAction Id="RemoverInstalacaoNsis" BinaryKey="AcaoMsi" DllEntry="RemoverInstalacaoNsis"
+                  Execute="deferred" Impersonate="no" Return="check"/>
+    <CustomAction Id="CopiarSobreNsis" Property="REINSTALLMODE" Value="amus"/>
     <InstallUISequence>
       <Custom Action="GuardarPastaPedida" Sequence="49">INSTALLDIR</Custom>
       <Custom Action="UsarPastaPedida" Sequence="51">PASTA_PEDIDA</Custom>
+      <Custom Action="ConferirVersaoNsis" Sequence="52">NSIS_VERSAO</Custom>
     </InstallUISequence>
     <InstallExecuteSequence>
       <Custom Action="GuardarPastaPedida" Sequence="49">INSTALLDIR</Custom>
       <Custom Action="UsarPastaPedida" Sequence="51">PASTA_PEDIDA</Custom>
-      <Custom Action="PastaParaRemocao" After="CostFinalize"/>
-      <Custom Action="EsperarFimDoPrograma" Before="InstallValidate"/>
+      <Custom Action="ConferirVersaoNsis" Sequence="52">NSIS_VERSAO</Custom>
+      <Custom Action="CopiarSobreNsis" Sequence="53">NSIS_PASTA AND NOT REMOVE</Custom>
+      <Custom Action="PastaParaRemocao" Sequence="1001"/>
+      <Custom Action="EsperarFimDoPrograma" Sequence="1399"/>
       <!-- The version replaced goes whole before this one comes in. -->
       <RemoveExistingProducts Sequence="1401"/>
+      <Custom Action="PastaParaRemoverNsis" Sequence="1402">NSIS_PASTA AND NOT REMOVE</Custom>
+      <Custom Action="RemoverInstalacaoNsis" Sequence="1501">NSIS_PASTA AND NOT REMOVE</Custom>
     </InstallExecuteSequence>
     <Directory Id="TARGETDIR" Name="SourceDir">
       <Directory Id="ProgramFiles64Folder">
@@ -171,6 +196,23 @@ def wxs(pastas, arquivos, versao):
   </Product>
 </Wix>
 """
+
+
+def consultas_de_permissoes(pastas, arquivos):
+    """The SQL that gives the MSI its MsiLockPermissionsEx table (wixl has no element for it):
+    PERMISSOES on every folder it creates and every file it installs, with the ids that
+    diretorios_msi gives them."""
+    objetos = [("INSTALLDIR", "CreateFolder")]
+    objetos += [("PASTA_%d" % i, "CreateFolder") for i in range(len(pastas))]
+    objetos += [("A%d" % i, "File") for i in range(len(arquivos))]
+    consultas = ["CREATE TABLE `MsiLockPermissionsEx` (`MsiLockPermissionsEx` CHAR(72) NOT NULL, "
+                 "`LockObject` CHAR(72) NOT NULL, `Table` CHAR(32) NOT NULL, "
+                 "`SDDLText` LONGCHAR NOT NULL, `Condition` CHAR(255) "
+                 "PRIMARY KEY `MsiLockPermissionsEx`)"]
+    consultas += ["INSERT INTO `MsiLockPermissionsEx` (`MsiLockPermissionsEx`, `LockObject`, "
+                  "`Table`, `SDDLText`) VALUES ('P_%s', '%s', '%s', '%s')"
+                  % (objeto, objeto, tabela, PERMISSOES) for objeto, tabela in objetos]
+    return consultas
 
 
 def executar(comando, **opcoes):
@@ -198,7 +240,9 @@ def main():
                   "-DPASTA=" + pasta, "-DARQUIVOS=" + os.path.join(trabalho, "arquivos.nsh"),
                   "-DICONE=" + os.path.abspath(ICONE), "-DSAIDA=" + base + ".exe",
                   "-DNOME=" + NOME, "-DEDITOR=" + EDITOR, "-DPASTA_DO_PRODUTO=" + PASTA,
-                  "-DREGISTRO=" + REGISTRO_NSIS]
+                  "-DREGISTRO=" + REGISTRO_NSIS, "-DREGISTRO_MSI=" + REGISTRO_MSI,
+                  "-DCODIGO_MSI={%s}" % str(CODIGO_DE_ATUALIZACAO).upper(),
+                  "-DPERMISSOES=" + PERMISSOES]
                  + (["-DASSINAR=" + sys.executable + " " + os.path.abspath(ASSINAR)]
                     if assinar else [])
                  + [os.path.join(AQUI, "instalador.nsi")])
@@ -211,6 +255,7 @@ def main():
         with open(os.path.join(trabalho, "programa.wxs"), "w", encoding="utf-8") as arquivo:
             arquivo.write(wxs(pastas, arquivos, versao))
         executar(["wixl", "-a", "x64", "-o", base + ".msi", "programa.wxs"], cwd=trabalho)
+        executar(["msibuild", base + ".msi", "-q"] + consultas_de_permissoes(pastas, arquivos))
         executar([sys.executable, ASSINAR, base + ".msi"])
 
 

@@ -50,10 +50,10 @@ assinado "$TRABALHO/acao_msi.dll"
 # Installed, the uninstaller is signed and the program runs (without arguments: its start-up error
 # box shows it started).
 instalar_pacote nsis "$pacote" || falhar "the signed installer ended with status $?"
-assinado "$PASTA_PADRAO/Uninstall.exe"
+assinado "$(winepath -u "$(registrado UninstallString | sed 's/^"\([^"]*\)".*/\1/')" 2>/dev/null)"
 assinado "$PASTA_PADRAO/RelLicensaCliente.exe"
 PROGRAMA="$PASTA_PADRAO/RelLicensaCliente.exe"
 iniciar_programa
 teclar "$(esperar_janela Rellicensacliente)" Return
 fechar_programa "$(esperar_janela "Relação de Licensa Clientes")"
-remover_instalacao nsis "$PASTA_PADRAO"
+remover_instalacao "$PASTA_PADRAO"

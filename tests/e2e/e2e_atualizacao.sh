@@ -36,8 +36,8 @@ echo obsoleto >"$TRABALHO/antiga/obsoleta/leiame.txt"
 fazer_pacotes $antiga "$TRABALHO/antiga" "$TRABALHO"
 pacote_antigo="$TRABALHO/RelLicensaCliente-$antiga-windows-x64"
 
-# What an installation of the folder holds: its files, and NSIS's uninstaller.
-esperado() { { arquivos_em "$1" && [ "$tipo" = msi ] || echo ./Uninstall.exe; } | sort; }
+# What an installation of the folder holds: its files.
+esperado() { arquivos_em "$1"; }
 # The version registered, then the files of the chosen folder.
 estado() { registrado DisplayVersion && arquivos_em "$pasta"; }
 
@@ -64,9 +64,17 @@ afirmar_igual "$antes" "$(echo $antiga && esperado "$TRABALHO/antiga")" "the old
 
 PROGRAMA="$pasta/RelLicensaCliente.exe"
 iniciar_conectado
-if instalar_pacote "$tipo" "$PACOTE"; then
-    falhar "the newer version installed while the program was open"
-fi
+# Silent, NSIS says why it stopped: 3, the program open; 4, a newer version installed. The MSI's
+# status is Windows Installer's 1603 (its low byte, 67, under Wine).
+esperar_status() { # <status of NSIS> <what> <command...>
+    local esperado=$1 que=$2 status=0
+    shift 2
+    "$@" || status=$?
+    [ "$tipo" = msi ] && esperado=67
+    afirmar_igual "$status" "$esperado" "$que"
+}
+esperar_status $SAIDA_PROGRAMA_ABERTO "the status of a silent upgrade while the program was open" \
+    instalar_pacote "$tipo" "$PACOTE"
 afirmar_igual "$(estado)" "$antes" "the installation after a silent attempt while the program was open"
 
 if [ "$tipo" = nsis ]; then
@@ -100,15 +108,16 @@ afirmar_igual "$depois" "$(echo "$VERSAO" && esperado "$PASTA_DO_PACOTE")" "the 
 iniciar_conectado
 fechar_e_conferir
 
-if instalar_pacote "$tipo" "$pacote_antigo"; then
-    falhar "the older version installed over the newer one"
-fi
+esperar_status $SAIDA_VERSAO_MAIS_NOVA "the status of the older version, silent, over the newer one" \
+    instalar_pacote "$tipo" "$pacote_antigo"
 if [ "$tipo" = nsis ]; then
     wine "$pacote_antigo.exe" >/dev/null 2>&1 &
     pid_instalador=$!
     tela_do_instalador 5_versao_mais_nova "$INSTALADOR" "Sim Não"
     no_instalador "$INSTALADOR" Return # No, the default
-    wait "$pid_instalador" && falhar "the older installer, answered No, ended with status 0"
+    status=0
+    wait "$pid_instalador" || status=$?
+    afirmar_igual "$status" $SAIDA_CANCELADA "the status of the older installer, answered No"
 fi
 afirmar_igual "$(estado)" "$depois" "the installation after the older version was refused"
 
@@ -123,4 +132,4 @@ afirmar_igual "$(registrado DisplayVersion)" 99.0.0.0 "the version registered af
 afirmar_igual "$(arquivos_em "$outra")" "$(esperado "$PASTA_DO_PACOTE")" "the files in the folder named"
 [ ! -e "$pasta" ] || falhar "the installation replaced is still in $pasta: $(cd "$pasta" && find . | tr '\n' ' ')"
 
-remover_instalacao "$tipo" "$outra" "$pacote_novo"
+remover_instalacao "$outra"

@@ -2,7 +2,9 @@
 # The MSI under Wine, as a deployment tool uses it, silently and per machine: `msiexec /i … /qn`
 # puts exactly the program's files into C:\Program Files\RelLicensaCliente and one entry into
 # Add/Remove Programs, under the project's version and with the program's icon; the program runs
-# from there and connects; `msiexec /x … /qn` leaves no file, no folder and no registration.
+# from there and connects; the permissions it sets let users only read and run; its registered
+# uninstall command, run as a deployment tool runs it, refuses while the program is open, and
+# otherwise leaves no file, no folder and no registration.
 source "$(dirname "$0")/comum.sh"
 source "$(dirname "$0")/instaladores_windows.sh"
 iniciar_tela
@@ -16,10 +18,26 @@ icone=$(wine reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null
     sed -n 's/^ *ProductIcon *REG_[A-Z_]* *//p')
 [[ $icone == *RelLicensaCliente.ico ]] || falhar "the product has no icon of the program: [$icone]"
 
+# The permissions Windows Installer sets (Wine's leaves them alone): on every folder the package
+# creates and every file it installs, only administrators may change them; users read and run.
+permissoes=$(msiinfo export "$PACOTE.msi" MsiLockPermissionsEx | tail -n +4 | tr -d '\r')
+esperados=$(msiinfo export "$PACOTE.msi" CreateFolder | tail -n +4 | cut -f1 | sed 's/$/\tCreateFolder/'
+    msiinfo export "$PACOTE.msi" File | tail -n +4 | cut -f1 | sed 's/$/\tFile/')
+afirmar_igual "$(cut -f2,3 <<<"$permissoes" | sort)" "$(sort <<<"$esperados")" \
+    "the folders and files whose permissions the MSI sets"
+mapfile -t descritores < <(cut -f4 <<<"$permissoes" | sort -u)
+/usr/bin/python3 "$RAIZ/tests/e2e/permissoes.py" "${descritores[@]}" || falhar "permissions too wide"
+
 PROGRAMA="$PASTA_PADRAO/RelLicensaCliente.exe"
 iniciar_conectado
+# The registered uninstall command, as a deployment tool runs it, refuses while the program is
+# open (1603, 67 under Wine) and changes nothing.
+status=0
+desinstalar_como_ferramenta || status=$?
+afirmar_igual "$status" 67 "the uninstall command's status with the program open"
+afirmar_igual "$(arquivos_em "$PASTA_PADRAO")" "$(arquivos_em "$PASTA_DO_PACOTE")" "files after a removal refused"
 fechar_e_conferir
 
-remover_instalacao msi "$PASTA_PADRAO" "$PACOTE"
+remover_instalacao "$PASTA_PADRAO"
 ! wine reg query 'HKLM\Software\RelLicensaCliente' >/dev/null 2>&1 ||
     falhar "the removal left HKLM\\Software\\RelLicensaCliente"
