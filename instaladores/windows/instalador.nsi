@@ -82,11 +82,15 @@ Var PastaPedida
     Quit
 !macroend
 
-; Sets $4 to Windows' own words for the error code in $R3.
+; Sets $4 to Windows' own words for the error code in $R3, without the line break they end with.
 !macro TEXTO_DO_ERRO
     System::Call 'kernel32::FormatMessageW(i 0x1200, p 0, i R3, i 0, w .r4, i ${NSIS_MAX_STRLEN}, p 0) i .r5'
     ${If} $5 = 0
         StrCpy $4 ""
+    ${EndIf}
+    StrCpy $5 $4 2 -2
+    ${If} $5 == "$\r$\n"
+        StrCpy $4 $4 -2
     ${EndIf}
 !macroend
 
@@ -139,7 +143,7 @@ repetir:
         StrCpy $R5 ${SAIDA_PROGRAMA_ABERTO}
     ${Else}
         !insertmacro TEXTO_DO_ERRO
-        StrCpy $R4 "O arquivo $R1 não pode ser alterado: $4(erro $R3).$\r$\n$\r$\nCorrija e clique em Repetir, ou clique em Cancelar para sair sem alterar a instalação."
+        StrCpy $R4 "O arquivo $R1 não pode ser alterado: $4 (erro $R3).$\r$\n$\r$\nCorrija e clique em Repetir, ou clique em Cancelar para sair sem alterar a instalação."
         StrCpy $R5 ${SAIDA_ARQUIVO_INALTERAVEL}
     ${EndIf}
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION $R4 /SD IDCANCEL IDRETRY repetir
@@ -267,7 +271,7 @@ Function ProtegerPasta
     ${EndIf}
     ${If} $R3 <> 0
         !insertmacro TEXTO_DO_ERRO
-        !insertmacro ENCERRAR ${SAIDA_ARQUIVO_INALTERAVEL} "Não foi possível restringir as permissões da pasta $R0 aos administradores: $4(erro $R3). O ${NOME} não foi instalado."
+        !insertmacro ENCERRAR ${SAIDA_ARQUIVO_INALTERAVEL} "Não foi possível restringir as permissões da pasta $R0 aos administradores: $4 (erro $R3). O ${NOME} não foi instalado."
     ${EndIf}
 FunctionEnd
 
