@@ -6,11 +6,12 @@
 makes, in the output folder, RelLicensaCliente-<version>-windows-x64.exe (NSIS, from
 instalador.nsi beside this file) and RelLicensaCliente-<version>-windows-x64.msi (wixl). Both
 install per machine into C:\\Program Files\\RelLicensaCliente, or over the installation already
-there, wherever it is; neither makes a shortcut or a PATH entry (the parent application starts
-the program with its arguments). The files are listed once, here, from the folder: the NSIS script gets
-them as macros (what its uninstaller removes and what must not be in use), the MSI as one
-component per file and one per folder. acao_msi.dll is the MSI's custom action that waits
-while the program is open.
+there, wherever it is and whichever of the two made it, into a folder only administrators may
+change; neither makes a shortcut or a PATH entry (the parent application starts the program
+with its arguments). The files are listed once, here, from the folder: the NSIS script gets them
+as macros (what its uninstaller removes and what must not be in use), the MSI as one component
+per file and one per folder, each with its permissions. acao_msi.dll holds the MSI's custom
+actions: the wait while the program is open, and the removal of the NSIS installation.
 
 With the site's certificate in the environment (scripts/assinar.py), the program's exe and DLLs
 in the folder, the custom action, the NSIS uninstaller and both installers are signed.

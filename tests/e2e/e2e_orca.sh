@@ -41,11 +41,14 @@ TEMPO_LIMITE=60 esperar_que orca_registrado ||
     falhar "Orca did not start (its output: $(cat "$TRABALHO/orca.saida"))"
 sleep 2
 
-# Keys are pressed at a listener's pace. Orca writes its debug file in blocks, so what it said
-# is read once it has ended.
+# Keys are pressed at a listener's pace, slower for the sanitizer build, which answers Orca
+# more slowly (on a busy machine Orca then passes over a control it was told of late). Orca
+# writes its debug file in blocks, so what it said is read once it has ended.
+PAUSA=0.8
+[ "${SANITIZADO:-0}" != 1 ] || PAUSA=1.6
 teclar_e_ouvir() {
     xdotool key "$@"
-    sleep 0.8
+    sleep $PAUSA
 }
 
 iniciar_conectado

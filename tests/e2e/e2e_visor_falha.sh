@@ -71,15 +71,13 @@ fechar_e_medir() {
     DURACAO_MS=$((($(date +%s%N) - inicio) / 1000000))
 }
 
-# Wine takes about two seconds to end any program; there the limit is a second more than the
-# program takes to end with no viewer running.
-limite_do_fim_ms=1000
-if [ "$PLATAFORMA" = windows ]; then
-    iniciar_conectado
-    fechar_e_medir
-    sem_visor_ms=$DURACAO_MS
-    limite_do_fim_ms=$((sem_visor_ms + 1000))
-fi
+# The program's own end, with no viewer running, is the baseline: Wine takes about two seconds
+# to end any program, and the sanitizers' leak check at the end takes its time too. A viewer
+# running may add no more than a second to it.
+iniciar_conectado
+fechar_e_medir
+sem_visor_ms=$DURACAO_MS
+limite_do_fim_ms=$((sem_visor_ms + 1000))
 
 iniciar_conectado
 
@@ -149,7 +147,7 @@ teclar "$JANELA" alt+i
 esperar_que '[ "$(linhas_de iniciados)" = 1 ]' || falhar "the stand-in did not start"
 fechar_e_medir
 duracao_ms=$DURACAO_MS
-echo "the program ended ${duracao_ms} ms after its window was closed${sem_visor_ms:+ (${sem_visor_ms} ms with no viewer running)}"
+echo "the program ended ${duracao_ms} ms after its window was closed (${sem_visor_ms} ms with no viewer running)"
 afirmar_igual "$STATUS_PROGRAMA" 0 "exit code with a viewer running"
 [ "$duracao_ms" -lt "$limite_do_fim_ms" ] ||
     falhar "the program took ${duracao_ms} ms to end with a viewer running"
