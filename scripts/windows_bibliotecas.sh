@@ -184,17 +184,10 @@ construir_libpq() {
 }
 
 construir_qt() {
-    # What the program never loads is left out, to shorten the build: the modules and plugins
-    # below, the Direct2D platform plugin (a second copy of the Windows one), GIF and JPEG
-    # images, and the PDF, ODF, Markdown, MDI and graphics-view code. (FreeType stays: without
-    # it Qt 6.4's Windows plugin does not link.)
     local opcoes="-xplatform win32-g++ -qt-host-path /usr -release -static -static-runtime
         -opengl no -nomake examples -nomake tests -no-feature-sql -no-feature-network
         -no-feature-testlib -no-feature-printsupport -no-feature-dbus -no-feature-concurrent
-        -no-feature-xml -no-feature-tabletevent -no-feature-direct2d -no-gif -no-libjpeg
-        -no-feature-pdf -no-feature-textodfwriter -no-feature-textmarkdownreader
-        -no-feature-textmarkdownwriter -no-feature-graphicsview -no-feature-mdiarea
-        -no-pkg-config"
+        -no-feature-tabletevent -no-pkg-config"
     local chave
     chave="$( (echo "$opcoes" && cat "$raiz/cmake/mingw-w64.cmake") | resumo)"
     if ! preparar qtbase qt6-base qt6-base-dev "$chave"; then
