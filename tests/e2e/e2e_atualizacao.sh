@@ -70,7 +70,7 @@ esperar_status() { # <status of NSIS> <what> <command...>
     local esperado=$1 que=$2 status=0
     shift 2
     "$@" || status=$?
-    [ "$tipo" = msi ] && esperado=67
+    [ "$tipo" = msi ] && esperado=$SAIDA_MSI_FALHOU
     afirmar_igual "$status" "$esperado" "$que"
 }
 esperar_status $SAIDA_PROGRAMA_ABERTO "the status of a silent upgrade while the program was open" \

@@ -27,7 +27,7 @@ PROGRAMA="$PASTA_PADRAO/RelLicensaCliente.exe"
 iniciar_conectado
 status=0
 instalar_pacote msi "$PACOTE" || status=$?
-afirmar_igual "$status" 67 "the MSI's status (1603's low byte) over the NSIS installation, the program open"
+afirmar_igual "$status" $SAIDA_MSI_FALHOU "the MSI's status (1603's low byte) over the NSIS installation, the program open"
 afirmar_igual "$(entradas)" "nsis " "entries after the MSI was refused"
 afirmar_igual "$(arquivos_em "$PASTA_PADRAO")" "$(arquivos_em "$PASTA_DO_PACOTE")" "files after the MSI was refused"
 fechar_e_conferir
@@ -56,7 +56,7 @@ cp "$INICIAR_COM_LINHA" "$desinstalador"
 # Wine's installer copies the files when their action comes rather than in the deferred script.)
 status=0
 instalar_pacote nsis "$PACOTE" || status=$?
-afirmar_igual "$status" 5 "the NSIS package's status when the installation it replaces cannot be removed"
+afirmar_igual "$status" $SAIDA_REMOCAO_FALHOU "the NSIS package's status when the installation it replaces cannot be removed"
 afirmar_igual "$(entradas)" "nsis " "entries after the NSIS package failed to remove the installation"
 afirmar_igual "$(arquivos_em "$PASTA_PADRAO")" "$(arquivos_em "$PASTA_DO_PACOTE")" "files after the NSIS package failed"
 cp "$TRABALHO/Uninstall.exe" "$desinstalador"

@@ -113,7 +113,7 @@ desinstalar)
     mkdir "$relatorio"
     status=0
     desinstalar_como_ferramenta || status=$?
-    afirmar_igual "$status" 6 "the uninstall command's status with a folder in a file's place"
+    afirmar_igual "$status" $SAIDA_ARQUIVO_INALTERAVEL "the uninstall command's status with a folder in a file's place"
     afirmar_igual "$(registrado DisplayVersion)" "$VERSAO" "the entry after that removal failed"
     rmdir "$relatorio"
     mv "$TRABALHO/relatorio" "$relatorio"

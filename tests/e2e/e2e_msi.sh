@@ -34,7 +34,7 @@ iniciar_conectado
 # open (1603, 67 under Wine) and changes nothing.
 status=0
 desinstalar_como_ferramenta || status=$?
-afirmar_igual "$status" 67 "the uninstall command's status with the program open"
+afirmar_igual "$status" $SAIDA_MSI_FALHOU "the uninstall command's status with the program open"
 afirmar_igual "$(arquivos_em "$PASTA_PADRAO")" "$(arquivos_em "$PASTA_DO_PACOTE")" "files after a removal refused"
 fechar_e_conferir
 

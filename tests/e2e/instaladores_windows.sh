@@ -46,7 +46,8 @@ instalar_pacote() { # <kind> <package> [folder]
 
 # Exit codes of the NSIS installer and uninstaller (a Wine process's code arrives as its low byte:
 # the MSI's 1603 comes as 67).
-SAIDA_CANCELADA=1 SAIDA_PROGRAMA_ABERTO=3 SAIDA_VERSAO_MAIS_NOVA=4
+SAIDA_CANCELADA=1 SAIDA_PROGRAMA_ABERTO=3 SAIDA_VERSAO_MAIS_NOVA=4 SAIDA_REMOCAO_FALHOU=5
+SAIDA_ARQUIVO_INALTERAVEL=6 SAIDA_MSI_FALHOU=67
 
 # Runs the registered quiet uninstall command of the program's entry as a deployment tool runs it:
 # read from Add/Remove Programs, waited for; returns its exit code. MSI entries register
