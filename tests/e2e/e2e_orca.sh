@@ -26,24 +26,44 @@ iniciar_servidor
 # The accessibility bus, up before Orca looks for it.
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 PID_BARRAMENTO=$!
+# Orca writes its debug file in blocks, and on a busy machine it can hang on its way out, which
+# would lose the last block. So it writes to a terminal of its own (Python then writes a line at a
+# time) that `script` copies to the file as it comes: what Orca said can be read while it runs.
 DEPURACAO="$TRABALHO/orca.debug"
-orca --replace --debug-file="$DEPURACAO" >"$TRABALHO/orca.saida" 2>&1 &
-PID_ORCA=$!
-trap 'kill "$PID_ORCA" "$PID_BARRAMENTO" 2>/dev/null || true; encerrar' EXIT
+script -qfec "exec orca --replace --debug-file=/dev/tty" "$DEPURACAO" >/dev/null 2>&1 </dev/null &
+PID_TERMINAL=$!
+trap 'pkill -KILL -P "$PID_TERMINAL" 2>/dev/null; kill "$PID_BARRAMENTO" 2>/dev/null || true; encerrar' EXIT
 # Orca is ready once it is registered with the accessibility bus.
 orca_registrado() {
+    PID_ORCA=$(pgrep -P "$PID_TERMINAL") || return 1
     /usr/bin/python3 -c '
 import sys, pyatspi
 sys.exit(0 if any(a is not None and a.get_process_id() == int(sys.argv[1])
                   for a in pyatspi.Registry.getDesktop(0)) else 1)' "$PID_ORCA" 2>/dev/null
 }
 TEMPO_LIMITE=60 esperar_que orca_registrado ||
-    falhar "Orca did not start (its output: $(cat "$TRABALHO/orca.saida"))"
+    falhar "Orca did not start (what it wrote: $(tail -c 2000 "$DEPURACAO"))"
 sleep 2
 
+# What Orca has spoken so far, an utterance a line (the terminal ends lines with CR LF).
+falado_ate_agora() {
+    grep -a "SPEECH OUTPUT: '" "$DEPURACAO" |
+        sed -E "s/^.*SPEECH OUTPUT: '(.*)' ?\{'established.*$/\1/"
+}
+# Whether Orca has said these utterances one right after the other.
+ouviu() { # <utterance>...
+    [[ $'\n'"$(falado_ate_agora)"$'\n' == *$'\n'"$(printf '%s\n' "$@")"$'\n'* ]]
+}
+# A message box is closed only once Orca has read it out: on a busy machine it reads late, and
+# what it had not read by the time the box closed it would never read.
+esperar_fala() { # <utterance>...
+    FALA=("$@")
+    TEMPO_LIMITE=60 esperar_que 'ouviu "${FALA[@]}"' ||
+        falhar "Orca never said, in a row: [$(printf '%s|' "$@")]"
+}
+
 # Keys are pressed at a listener's pace, slower for the sanitizer build, which answers Orca
-# more slowly (on a busy machine Orca then passes over a control it was told of late). Orca
-# writes its debug file in blocks, so what it said is read once it has ended.
+# more slowly (on a busy machine Orca then passes over a control it was told of late).
 PAUSA=0.8
 [ "${SANITIZADO:-0}" != 1 ] || PAUSA=1.6
 teclar_e_ouvir() {
@@ -72,32 +92,24 @@ for _ in $(seq 3); do teclar_e_ouvir Tab; done
 xdotool type --delay 60 "15/03/2"
 teclar_e_ouvir alt+i
 esperar_janela "Mensagem de Advertência" >/dev/null
-sleep 2
+esperar_fala "alerta Mensagem de Advertência." \
+    'O texto "15/03/2" na data inicial de "Dt.Vencimento Chave" não é uma data completa. Corrija a data e imprima de novo.' \
+    "OK botão de apertar."
 teclar_e_ouvir Escape
 fechar_e_conferir
 
 # The start-up error box, the program started without arguments; the window opens after it.
 iniciar_programa
 esperar_janela Rellicensacliente >/dev/null
-sleep 2
+esperar_fala "alerta Rellicensacliente." "'' is not a valid integer value." "OK botão de apertar."
 teclar_e_ouvir Return
 fechar_programa "$(esperar_janela "Relação de Licensa Clientes")"
-sleep 1
-kill "$PID_ORCA"
-TEMPO_LIMITE=60 esperar_que '! kill -0 "$PID_ORCA" 2>/dev/null' || falhar "Orca did not end"
 
-# What Orca spoke, an utterance a line.
-falado=$(grep -a "SPEECH OUTPUT: '" "$DEPURACAO" |
-    sed -E "s/^.*SPEECH OUTPUT: '(.*)' ?\{'established.*$/\1/")
+falado=$(falado_ate_agora)
 echo "What Orca said:"
 printf '%s\n' "$falado"
-
-# Whether Orca said these utterances one right after the other.
 disse() { # <utterance>...
-    local seguidas
-    seguidas=$(printf '%s\n' "$@")
-    [[ $'\n'"$falado"$'\n' == *$'\n'"$seguidas"$'\n'* ]] ||
-        falhar "Orca never said, in a row: [$(printf '%s|' "$@")]"
+    ouviu "$@" || falhar "Orca never said, in a row: [$(printf '%s|' "$@")]"
 }
 
 # Each control heard as it gets the focus: its name, its role and its value, once.
@@ -121,11 +133,6 @@ disse "Formato." "Visualização." "selecionado botão de opção"
 disse "Imprimir botão de apertar."
 # While the date is typed, what is typed is heard, nothing else.
 disse "1 " "5 " "barra " "0 " "3 " "barra " "2 " "alt da esquerda "
-# The warning and the start-up error box, each with its caption, its text and its button.
-disse "alerta Mensagem de Advertência." \
-    'O texto "15/03/2" na data inicial de "Dt.Vencimento Chave" não é uma data completa. Corrija a data e imprima de novo.' \
-    "OK botão de apertar."
-disse "alerta Rellicensacliente." "'' is not a valid integer value." "OK botão de apertar."
 
 # No noise: no selection read back on its own, and each combo's purpose heard once.
 ruido=$(grep -xE "selecionado|desmarcado|Texto não selecionado\.|Dt\.Vencimento (Chave|Boleto)" \
