@@ -27,11 +27,27 @@ Notificador* notificadorPara(plataforma::Aguardavel aguardavel, QObject* dono) {
 
 // Stops the watch at once (its descriptor may be closed right after) and lets it go from the
 // event loop, since it may be the one whose signal is being handled.
+//
+// A watch is stopped from its own signal, once what it waits on has nothing more to tell: under
+// Wine, a handle's watch stopped from elsewhere just as the handle turns signalled may still be
+// called back once, and if it is gone by then the program crashes.
 void desligar(Notificador*& notificador) {
     if (notificador == nullptr)
         return;
     notificador->setEnabled(false);
     notificador->deleteLater();
+    notificador = nullptr;
+}
+
+// At the program's end, with its viewer still running: the watch is stopped but never freed,
+// for that same late call back (Windows); elsewhere it goes with its owner.
+void soltarNoFim(Notificador*& notificador) {
+    if (notificador == nullptr)
+        return;
+    notificador->setEnabled(false);
+#ifdef Q_OS_WIN
+    notificador->setParent(nullptr);
+#endif
     notificador = nullptr;
 }
 
@@ -60,32 +76,41 @@ VigiaDosVisualizadores::VigiaDosVisualizadores()
 
 VigiaDosVisualizadores::~VigiaDosVisualizadores() {
     trocarVigiaDoInterpretador(std::move(fAnterior));
+    for (const auto& vigiado : fVigiados) {
+        soltarNoFim(vigiado->fim);
+        soltarNoFim(vigiado->erros);
+    }
 }
 
 void VigiaDosVisualizadores::vigiar(
     std::unique_ptr<plataforma::InterpretadorIniciado> interpretador) {
     auto vigiado = std::make_unique<Vigiado>(std::move(interpretador));
     Vigiado* alvo = vigiado.get();
+    // Both watches signal as long as what they wait on is ready, also when it was ready before
+    // they were set.
     const auto acompanhar = [this, alvo](Notificador*& notificador,
-                                         plataforma::Aguardavel aguardavel) {
+                                         plataforma::Aguardavel aguardavel, bool doFim) {
         notificador = notificadorPara(aguardavel, this);
-        connect(notificador, &Notificador::activated, this, [this, alvo] { atender(*alvo); });
+        connect(notificador, &Notificador::activated, this,
+                [this, alvo, doFim] { atender(*alvo, doFim); });
     };
     if (alvo->interpretador->fim() != plataforma::nenhumAguardavel)
-        acompanhar(alvo->fim, alvo->interpretador->fim());
+        acompanhar(alvo->fim, alvo->interpretador->fim(), true);
     if (alvo->interpretador->lendoErros())
-        acompanhar(alvo->erros, alvo->interpretador->erros());
-    fVigiados.push_back(std::move(vigiado));
-    // It may have ended, or written, before the watches were set.
-    atender(*alvo);
+        acompanhar(alvo->erros, alvo->interpretador->erros(), false);
+    // With nothing to wait on, it cannot be followed.
+    if (alvo->fim != nullptr || alvo->erros != nullptr)
+        fVigiados.push_back(std::move(vigiado));
 }
 
-void VigiaDosVisualizadores::atender(Vigiado& vigiado) {
+void VigiaDosVisualizadores::atender(Vigiado& vigiado, bool doFim) {
     plataforma::InterpretadorIniciado& interpretador = *vigiado.interpretador;
-    const bool terminou = interpretador.atender();
-    if (!interpretador.lendoErros())
+    const bool concluido = doFim ? interpretador.atenderFim() : interpretador.atenderErros();
+    if (doFim && interpretador.terminou())
+        desligar(vigiado.fim);
+    if (!doFim && !interpretador.lendoErros())
         desligar(vigiado.erros);
-    if (!terminou)
+    if (!concluido)
         return;
     const plataforma::FinalDoFluxo& final = interpretador.finalDosErros();
     std::string aviso =

@@ -31,7 +31,8 @@ public:
 
 private:
     struct Vigiado;
-    void atender(Vigiado& vigiado);
+    // Called by the watch on the interpreter's end (doFim) or by the one on its error output.
+    void atender(Vigiado& vigiado, bool doFim);
     void mostrarAvisos();
 
     std::list<std::unique_ptr<Vigiado>> fVigiados;

@@ -67,17 +67,27 @@ public:
     virtual Aguardavel erros() const = 0;
     virtual bool lendoErros() const = 0;
 
-    // Reads what the error output holds, without waiting, and takes the exit code if the
-    // interpreter has ended. Returns true once it has ended; codigoDeSaida and finalDosErros are
-    // final from then on.
-    bool atender() {
-        if (!fTerminou) {
+    // Each of the two is called when what it waits on turns ready, and returns concluido().
+    // When erros() turns ready: keeps what the error output holds, without waiting, and, where
+    // the system offers nothing to wait on for the end, looks for it too.
+    bool atenderErros() {
+        if (lendoErros())
             lerErros();
+        if (fim() == nenhumAguardavel && !fTerminou)
             verificarFim();
-        }
-        return fTerminou;
+        return concluido();
     }
-
+    // When fim() turns ready: takes the exit code if the interpreter has ended.
+    bool atenderFim() {
+        if (!fTerminou)
+            verificarFim();
+        return concluido();
+    }
+    // Whether the interpreter has ended: fim() has nothing more to tell.
+    bool terminou() const { return fTerminou; }
+    // Whether it has ended and its error output is read to the end: codigoDeSaida and
+    // finalDosErros are final.
+    bool concluido() const { return fTerminou && !lendoErros(); }
     // The interpreter's exit code (POSIX: 128 plus the signal's number when a signal ended it, as
     // the shell reports it).
     int codigoDeSaida() const { return fCodigo; }
@@ -92,8 +102,9 @@ protected:
     static constexpr int leiturasPorVez = 16;
     // Keeps in fFinal what the error output holds now, without waiting.
     virtual void lerErros() = 0;
-    // When the interpreter has ended: its exit code into fCodigo, fTerminou set, what its error
-    // output still holds read and the following stopped.
+    // When the interpreter has ended: its exit code into fCodigo and fTerminou set. What its error
+    // output still holds is then read and the reading stopped, at once (POSIX) or when erros()
+    // next turns ready (Windows, which cancels the pending read to that end).
     virtual void verificarFim() = 0;
 
     FinalDoFluxo fFinal{bytesGuardados};

@@ -120,7 +120,11 @@ private:
 };
 
 // The error output is read through one overlapped read at a time into `fBloco`; its event turns
-// signalled when that read completes (or the pipe breaks).
+// signalled when that read completes (or the pipe breaks, or the read is cancelled).
+//
+// The reading is only ever ended from lerErros, which the event loop calls when that event turns
+// signalled: the watch on an event is then stopped from its own signal. Stopped from elsewhere
+// while the event is signalled, Wine's thread pool may still call it back once, after it is gone.
 class InterpretadorWindows final : public InterpretadorIniciado {
 public:
     InterpretadorWindows(HANDLE processo, Alca erros)
@@ -135,16 +139,22 @@ public:
     bool lendoErros() const override { return fLendo; }
 
 private:
-    // Takes the read that completed, if any, and starts the next.
+    // Takes the read that completed, if any, and starts the next. Once the interpreter has ended,
+    // takes what the pipe still holds and stops: a process it left behind may still hold the
+    // pipe and write on, and is not waited for.
     void lerErros() override {
         for (int leitura = 0; leitura < leiturasPorVez && fLendo; ++leitura) {
             if (fPendente) {
                 DWORD lidos = 0;
                 if (!GetOverlappedResult(fErros.valor(), &fSobreposto, &lidos, FALSE)) {
-                    if (GetLastError() == ERROR_IO_INCOMPLETE)
-                        return;
-                    fPendente = false;
-                    encerrarErros(); // the pipe is broken: every writer has closed it
+                    if (GetLastError() != ERROR_IO_INCOMPLETE) {
+                        // The pipe is broken (every writer has closed it), or the read was
+                        // cancelled at the end.
+                        fPendente = false;
+                        encerrarErros();
+                    } else if (fTerminou) {
+                        encerrarErros();
+                    }
                     return;
                 }
                 fPendente = false;
@@ -157,6 +167,8 @@ private:
             }
             fPendente = true;
         }
+        if (fTerminou)
+            encerrarErros();
     }
 
     // A read still pending is cancelled and waited for before its buffer goes.
@@ -179,10 +191,10 @@ private:
         GetExitCodeProcess(fProcesso.valor(), &saida);
         fCodigo = static_cast<int>(saida);
         fTerminou = true;
-        // What it wrote before it ended is in the pipe already; a process it left behind may
-        // still hold the pipe and write on, and is not waited for.
-        lerErros();
-        encerrarErros();
+        // What it wrote before it ended is in the pipe already, and is taken by lerErros when the
+        // event turns signalled: cancelling the pending read signals it.
+        if (fPendente)
+            CancelIoEx(fErros.valor(), &fSobreposto);
     }
 
     Alca fProcesso;

@@ -48,7 +48,8 @@ std::string valorNoFilho(const std::string& nome) {
                                                                 indefinida + "}\" >&2");
 #endif
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!interpretador->atender() && std::chrono::steady_clock::now() < limite)
+    while (!(interpretador->atenderErros() || interpretador->atenderFim()) &&
+           std::chrono::steady_clock::now() < limite)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::string texto = interpretador->finalDosErros().texto();
     while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r' || texto.back() == ' '))

@@ -13,7 +13,7 @@
 inline bool seguirAteOFim(plataforma::InterpretadorIniciado& interpretador,
                           std::chrono::milliseconds prazo = std::chrono::seconds(10)) {
     const auto limite = std::chrono::steady_clock::now() + prazo;
-    while (!interpretador.atender()) {
+    while (!(interpretador.atenderErros() || interpretador.atenderFim())) {
         const auto restante = std::chrono::duration_cast<std::chrono::milliseconds>(
             limite - std::chrono::steady_clock::now());
         if (restante.count() <= 0)
