@@ -17,9 +17,11 @@ function(lancador_teste nome)
         set(ambiente "")
     endif()
     if(WIN32)
-        # Under Wine, in the test run's prefix (tests/e2e); one CTest test per program.
+        # Under Wine, in the test run's prefix (tests/e2e), which the tests that install a
+        # package end; one CTest test per program.
         add_test(NAME ${nome} COMMAND wine $<TARGET_FILE:${nome}>)
         set_tests_properties(${nome} PROPERTIES FIXTURES_REQUIRED prefixo_wine TIMEOUT 120
+            RESOURCE_LOCK prefixo_da_execucao
             ENVIRONMENT "WINEPREFIX=${LANCADOR_PREFIXO_WINE};WINEDEBUG=-all")
         return()
     endif()

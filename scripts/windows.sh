@@ -34,5 +34,5 @@ echo "Windows program: build-windows/instalado/RelLicensaCliente.exe"
 echo "Packages: $(ls build-windows/pacotes/*.{zip,exe,msi} | tr '\n' ' ')"
 
 if [ "${1:-}" = --testes ]; then
-    ctest --test-dir build-windows --output-on-failure
+    ctest --test-dir build-windows --output-on-failure -j2
 fi

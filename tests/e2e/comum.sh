@@ -18,6 +18,13 @@ fi
 TEMPO_LIMITE=${TEMPO_LIMITE:-20}
 TRABALHO=$(mktemp -d /tmp/e2e-relatorio.XXXXXX)
 chmod 755 "$TRABALHO"
+# Under Wine, a test of the installed program runs in a copy of the run's prefix (under a second,
+# with the installation in it): its Wine is then its own to end, and tests run side by side.
+if [ "$PLATAFORMA" = windows ] && [[ "${PROGRAMA:-}" == "$WINEPREFIX/"* ]]; then
+    cp -a "$WINEPREFIX" "$TRABALHO/wine"
+    PROGRAMA="$TRABALHO/wine/${PROGRAMA#"$WINEPREFIX/"}"
+    export WINEPREFIX="$TRABALHO/wine"
+fi
 PID_X=""
 PID_PROGRAMA=""
 PASTA_PG=""
