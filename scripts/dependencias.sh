@@ -4,6 +4,10 @@
 #   dependencias.sh             the same, and what the tests, the sanitizers and fuzzing need
 #   dependencias.sh windows     all of that, and what builds the Windows program and tests it
 #                               under Wine
+#   dependencias.sh bibliotecas only what scripts/windows_bibliotecas.sh needs, so that CI can
+#                               start that long build while the rest installs
+# The last two also add deb-src entries for the machine's Debian archive: the Windows libraries
+# are built from Debian's source packages.
 # Idempotent: installs only what is missing. Needs root (or sudo) when something is missing.
 # PostgreSQL's server binaries (for the demo and test servers the scripts start on their own)
 # come without the system database cluster that Debian's package would otherwise create.
@@ -13,12 +17,20 @@ proposito=${1:-testes}
 # The program: its build (Qt, the client library, a JDK for the stand-in viewer), what it needs
 # while it runs (Java, the fonts it is laid out for, libpq) and the demo server and display of
 # ./run.sh.
+# The Windows libraries: Qt built with the host's Qt tools, OpenSSL (Perl configures it) and
+# libpq, at the host's versions of those packages, with the MinGW-w64 compilers.
+bibliotecas=(
+    cmake ninja-build make perl bison flex dpkg-dev qt6-base-dev qt6-base-dev-tools libssl3 libpq5
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+)
 pacotes=(
     cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
     libpq5 postgresql openjdk-17-jdk fonts-liberation
     xvfb xauth
 )
-if [ "$proposito" != programa ]; then
+if [ "$proposito" = bibliotecas ]; then
+    pacotes=("${bibliotecas[@]}")
+elif [ "$proposito" != programa ]; then
     pacotes+=(
         clang-format clang libclang-rt-14-dev libgtest-dev libpq-dev
         xdotool xclip x11-utils libx11-dev locales
@@ -30,9 +42,8 @@ if [ "$proposito" = windows ]; then
     # 32-bit compiler for a test library of the wrong architecture; NSIS, wixl and Python for
     # the installers; osslsigncode to sign them, msitools to look inside the MSI.
     pacotes+=(
-        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix gcc-mingw-w64-i686-posix dpkg-dev
-        perl bison flex nsis wixl python3 zip wine wine64 fonts-wine x11-apps netpbm
-        osslsigncode msitools
+        "${bibliotecas[@]}" gcc-mingw-w64-i686-posix nsis wixl python3 zip wine wine64 fonts-wine
+        x11-apps netpbm osslsigncode msitools
     )
 fi
 
@@ -57,10 +68,27 @@ falta_root() {
     exit 1
 }
 
+# apt-get source needs deb-src entries for the archive that the machine already uses.
+faltam_fontes=0
+if [ "$proposito" = windows ] || [ "$proposito" = bibliotecas ]; then
+    apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package:' || faltam_fontes=1
+fi
+adicionar_fontes_debian() {
+    local destino=/etc/apt/sources.list.d/lancador-fontes
+    echo "Adding deb-src entries for the machine's Debian archive ($destino.*)"
+    if compgen -G "/etc/apt/sources.list.d/*.sources" >/dev/null; then
+        cat /etc/apt/sources.list.d/*.sources | sed 's/^Types:.*/Types: deb-src/' |
+            "${sudo[@]}" tee "$destino.sources" >/dev/null
+    fi
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | "${sudo[@]}" tee "$destino.list" >/dev/null
+    fi
+}
+
 # The end-to-end tests type dates in the users' locale and in others: American English, German,
 # Hungarian (year first) and Persian (its own digits).
 gerar_localidades() {
-    [ "$proposito" != programa ] || return 0
+    [ "$proposito" = testes ] || [ "$proposito" = windows ] || return 0
     local faltando=0 localidade localidades="pt_BR en_US de_DE hu_HU fa_IR"
     for localidade in $localidades; do
         locale -a 2>/dev/null | grep -qi "^$localidade\(\.utf-\?8\)\?$" || faltando=1
@@ -70,17 +98,26 @@ gerar_localidades() {
     "${sudo[@]}" locale-gen >/dev/null
 }
 
-if [ ${#faltam[@]} -eq 0 ]; then
+if [ ${#faltam[@]} -eq 0 ] && [ $faltam_fontes = 0 ]; then
     gerar_localidades
     exit 0
 fi
 
-echo "Installing: ${faltam[*]}"
+[ $faltam_fontes = 0 ] || adicionar_fontes_debian
 if [[ " ${faltam[*]} " == *" postgresql "* ]]; then
     "${sudo[@]}" mkdir -p /etc/postgresql-common/createcluster.d
     echo "create_main_cluster = false" |
         "${sudo[@]}" tee /etc/postgresql-common/createcluster.d/sem-cluster-principal.conf >/dev/null
 fi
 "${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${faltam[@]}"
+if [ ${#faltam[@]} -gt 0 ]; then
+    echo "Installing: ${faltam[*]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${faltam[@]}"
+fi
+if [ $faltam_fontes = 1 ] && ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package:'; then
+    echo "dependencias.sh: apt-get source cannot find qt6-base even with the deb-src entries" \
+        "added in /etc/apt/sources.list.d/lancador-fontes.*" >&2
+    exit 1
+fi
 gerar_localidades

@@ -7,7 +7,8 @@
 #
 # They go into a cache outside the work tree (LANCADOR_CACHE, by default ~/.cache/lancador),
 # in folders named by version and build options, and are reused when present: only the first
-# build on a machine pays (about 26 minutes for Qt, 4 for OpenSSL and 5 for libpq on 2 cores).
+# build on a machine pays (about half an hour on 2 cores, nearly all of it Qt, built beside the
+# other two).
 #
 # Prints, on its last line, the cache folders as shell assignments:
 #   QT_WINDOWS=<Qt prefix> LIBPQ_WINDOWS=<folder holding libpq.dll and the OpenSSL DLLs it needs>
@@ -21,16 +22,6 @@ informar() { echo "[windows_bibliotecas $(date +%H:%M:%S)] $*" >&2; }
 falhar() {
     echo "windows_bibliotecas: $*" >&2
     exit 1
-}
-
-como_root() {
-    if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-    elif command -v sudo >/dev/null 2>&1; then
-        sudo "$@"
-    else
-        falhar "needs root rights for: $*"
-    fi
 }
 
 # Runs a long step with its output in a log file; prints the log's last line once a minute and
@@ -56,21 +47,10 @@ passo() {
     informar "  done in $((SECONDS - inicio)) s"
 }
 
-# apt-get source needs a deb-src entry for the archive that the machine already uses.
-garantir_fontes_debian() {
-    apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package:' && return 0
-    informar "adding deb-src entries for the machine's Debian archive"
-    local destino=/etc/apt/sources.list.d/lancador-fontes
-    if compgen -G "/etc/apt/sources.list.d/*.sources" >/dev/null; then
-        cat /etc/apt/sources.list.d/*.sources | sed 's/^Types:.*/Types: deb-src/' |
-            como_root tee "$destino.sources" >/dev/null
-    fi
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | como_root tee "$destino.list" >/dev/null
-    fi
-    como_root apt-get update -qq
+# apt-get source needs deb-src entries, which scripts/dependencias.sh adds.
+conferir_fontes_debian() {
     apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package:' ||
-        falhar "apt-get source cannot find qt6-base even with the deb-src entries in $destino.*"
+        falhar "apt-get source cannot find qt6-base: run scripts/dependencias.sh bibliotecas first"
 }
 
 # The versions of source package $1 to try: the host's binary version $2 first, then the others
@@ -183,11 +163,20 @@ construir_libpq() {
     LIBPQ_WINDOWS="$destino"
 }
 
+# Qt for Windows, static, with what the program and its tests use: Core, Gui and Widgets, the
+# Windows and offscreen platforms. Left out, as the program never loads them: networking, SQL,
+# printing, D-Bus, XML, the Direct2D platform plugin (which compiles the Windows one again),
+# GIF and JPEG, PDF and ODF writing, Markdown, animated images, the graphics view, MDI, wizards
+# and the colour and font dialogs. Optimised for size, which also compiles faster.
 construir_qt() {
-    local opcoes="-xplatform win32-g++ -qt-host-path /usr -release -static -static-runtime
-        -opengl no -nomake examples -nomake tests -no-feature-sql -no-feature-network
-        -no-feature-testlib -no-feature-printsupport -no-feature-dbus -no-feature-concurrent
-        -no-feature-tabletevent -no-pkg-config"
+    local opcoes="-xplatform win32-g++ -qt-host-path /usr -release -optimize-size -static
+        -static-runtime -opengl no -nomake examples -nomake tests -no-pkg-config
+        -no-feature-sql -no-feature-network -no-feature-testlib -no-feature-printsupport
+        -no-feature-dbus -no-feature-concurrent -no-feature-tabletevent -no-feature-xml
+        -no-feature-direct2d1_1 -no-gif -no-libjpeg -no-feature-pdf -no-feature-textodfwriter
+        -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-movie
+        -no-feature-graphicsview -no-feature-mdiarea -no-feature-wizard -no-feature-colordialog
+        -no-feature-fontdialog"
     local chave
     chave="$( (echo "$opcoes" && cat "$raiz/cmake/mingw-w64.cmake") | resumo)"
     if ! preparar qtbase qt6-base qt6-base-dev "$chave"; then
@@ -206,8 +195,16 @@ construir_qt() {
     QT_WINDOWS="$destino"
 }
 
-garantir_fontes_debian
+conferir_fontes_debian
+# Qt needs neither OpenSSL nor libpq, so it is built beside them: their configure steps keep only
+# one core busy. Job control puts it in a process group of its own, ended with the script.
+set -m
+construir_qt &
+qt=$!
+trap 'kill -- -$qt 2>/dev/null || true' EXIT
 construir_openssl
 construir_libpq
+wait "$qt" || falhar "Qt for Windows could not be built"
+trap - EXIT
 construir_qt
 echo "QT_WINDOWS=$QT_WINDOWS LIBPQ_WINDOWS=$LIBPQ_WINDOWS"
