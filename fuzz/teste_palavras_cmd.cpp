@@ -31,11 +31,9 @@ std::vector<std::string> linhasDe(const fs::path& arquivo) {
     return linhas;
 }
 
-// Runs cmd.exe with these parameters, as ShellExecuteW does, and waits for it; returns what
-// java.exe received: its whole argument list.
-std::vector<std::string> comoOCmdExecuta(const std::string& parametrosDoCmd,
-                                         const fs::path& registro) {
-    fs::remove(registro);
+// Runs cmd.exe with these parameters, as ShellExecuteW does, and waits for it; returns its exit
+// code.
+DWORD executarCmd(const std::string& parametrosDoCmd) {
     std::wstring linha = L"cmd.exe" + plataforma::paraUtf16(parametrosDoCmd);
     STARTUPINFOW inicio{};
     inicio.cb = sizeof inicio;
@@ -44,10 +42,25 @@ std::vector<std::string> comoOCmdExecuta(const std::string& parametrosDoCmd,
                         nullptr, &inicio, &processo))
         throw std::runtime_error("CreateProcessW cmd.exe");
     WaitForSingleObject(processo.hProcess, 30000);
+    DWORD codigo = 0;
+    GetExitCodeProcess(processo.hProcess, &codigo);
     CloseHandle(processo.hThread);
     CloseHandle(processo.hProcess);
+    return codigo;
+}
+
+// Runs the command through cmd.exe and returns what java.exe received: its whole argument list.
+// cmd.exe's reading of a command line does not vary from run to run, but under Wine it has, once
+// in many runs, ended without starting java.exe at all: a command that started nothing is run
+// again, twice at most, before it counts as a failure.
+std::vector<std::string> comoOCmdExecuta(const std::string& parametrosDoCmd,
+                                         const fs::path& registro) {
+    fs::remove(registro);
+    DWORD codigo = 0;
+    for (int tentativa = 0; tentativa < 3 && !fs::exists(registro); ++tentativa)
+        codigo = executarCmd(parametrosDoCmd);
     if (!fs::exists(registro))
-        return {"(java.exe did not run)"};
+        return {"(java.exe did not run; cmd.exe ended with " + std::to_string(codigo) + ")"};
     std::vector<std::string> argumentos{"java", "-jar"};
     const std::vector<std::string> jar = linhasDe(registro.string() + ".jar");
     argumentos.push_back(jar.empty() ? std::string() : jar.front());
