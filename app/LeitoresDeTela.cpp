@@ -10,6 +10,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -157,14 +160,15 @@ bool ruidoParaLeitoresDeTela(const QAccessibleEvent& evento) {
 }
 
 // Passes every accessibility event on to the platform's bridge (AT-SPI, UI Automation) but the
-// noise above. Qt takes one handler in place of the bridge; the bridge is reached by handing the
-// event on with the handler taken out for that moment.
+// noise above. Qt calls one handler in place of the bridge, once it has applied a table's model
+// change to the table's interface; the event goes to the bridge straight, since handing it back
+// to Qt would apply that change a second time (and move the table's cached cells twice).
 void filtrarEventosDeAcessibilidade(QAccessibleEvent* evento) {
     if (ruidoParaLeitoresDeTela(*evento))
         return;
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(evento);
-    QAccessible::installUpdateHandler(filtrarEventosDeAcessibilidade);
+    if (QPlatformAccessibility* ponte =
+            QGuiApplicationPrivate::platformIntegration()->accessibility())
+        ponte->notifyAccessibilityUpdate(evento);
 }
 
 } // namespace

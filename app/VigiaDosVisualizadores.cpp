@@ -13,6 +13,8 @@ using Notificador = QSocketNotifier;
 #endif
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,17 +57,23 @@ void soltarNoFim(Notificador*& notificador) {
 
 struct VigiaDosVisualizadores::Vigiado {
     explicit Vigiado(std::unique_ptr<plataforma::InterpretadorIniciado> i)
-        : interpretador(std::move(i)) {}
-    ~Vigiado() {
-        desligar(fim);
-        desligar(erros);
-    }
+        : interpretador(std::move(i)), fim(interpretador->fim()) {}
+    ~Vigiado() { desligar(erros); }
     Vigiado(const Vigiado&) = delete;
     Vigiado& operator=(const Vigiado&) = delete;
 
     std::unique_ptr<plataforma::InterpretadorIniciado> interpretador;
-    Notificador* fim = nullptr;
+    // What tells of its end, as it was when the following began; nenhumAguardavel once the end
+    // is seen.
+    plataforma::Aguardavel fim;
     Notificador* erros = nullptr;
+};
+
+// The watch on one descriptor or handle of an end, and how many followed interpreters it tells
+// of: on POSIX without process descriptors, one tells of them all.
+struct VigiaDosVisualizadores::VigiaDoFim {
+    Notificador* notificador = nullptr;
+    std::size_t interpretadores = 0;
 };
 
 VigiaDosVisualizadores::VigiaDosVisualizadores()
@@ -76,39 +84,53 @@ VigiaDosVisualizadores::VigiaDosVisualizadores()
 
 VigiaDosVisualizadores::~VigiaDosVisualizadores() {
     trocarVigiaDoInterpretador(std::move(fAnterior));
-    for (const auto& vigiado : fVigiados) {
-        soltarNoFim(vigiado->fim);
+    for (auto& [aguardavel, vigia] : fFins)
+        soltarNoFim(vigia->notificador);
+    for (const auto& vigiado : fVigiados)
         soltarNoFim(vigiado->erros);
-    }
 }
 
 void VigiaDosVisualizadores::vigiar(
     std::unique_ptr<plataforma::InterpretadorIniciado> interpretador) {
+    // With nothing to wait on for its end, it cannot be followed.
+    if (interpretador->fim() == plataforma::nenhumAguardavel)
+        return;
     auto vigiado = std::make_unique<Vigiado>(std::move(interpretador));
     Vigiado* alvo = vigiado.get();
+    fVigiados.push_back(std::move(vigiado));
     // Both watches signal as long as what they wait on is ready, also when it was ready before
     // they were set.
-    const auto acompanhar = [this, alvo](Notificador*& notificador,
-                                         plataforma::Aguardavel aguardavel, bool doFim) {
-        notificador = notificadorPara(aguardavel, this);
-        connect(notificador, &Notificador::activated, this,
-                [this, alvo, doFim] { atender(*alvo, doFim); });
-    };
-    if (alvo->interpretador->fim() != plataforma::nenhumAguardavel)
-        acompanhar(alvo->fim, alvo->interpretador->fim(), true);
-    if (alvo->interpretador->lendoErros())
-        acompanhar(alvo->erros, alvo->interpretador->erros(), false);
-    // With nothing to wait on, it cannot be followed.
-    if (alvo->fim != nullptr || alvo->erros != nullptr)
-        fVigiados.push_back(std::move(vigiado));
+    std::unique_ptr<VigiaDoFim>& vigiaDoFim = fFins[alvo->fim];
+    if (!vigiaDoFim) {
+        vigiaDoFim = std::make_unique<VigiaDoFim>();
+        vigiaDoFim->notificador = notificadorPara(alvo->fim, this);
+        connect(vigiaDoFim->notificador, &Notificador::activated, this,
+                [this, fim = alvo->fim] { atenderFim(fim); });
+    }
+    ++vigiaDoFim->interpretadores;
+    if (alvo->interpretador->lendoErros()) {
+        alvo->erros = notificadorPara(alvo->interpretador->erros(), this);
+        connect(alvo->erros, &Notificador::activated, this,
+                [this, alvo] { atender(*alvo, false); });
+    }
+}
+
+void VigiaDosVisualizadores::atenderFim(plataforma::Aguardavel fim) {
+    std::vector<Vigiado*> afetados;
+    for (const auto& vigiado : fVigiados)
+        if (vigiado->fim == fim)
+            afetados.push_back(vigiado.get());
+    for (Vigiado* vigiado : afetados)
+        atender(*vigiado, true);
 }
 
 void VigiaDosVisualizadores::atender(Vigiado& vigiado, bool doFim) {
     plataforma::InterpretadorIniciado& interpretador = *vigiado.interpretador;
     const bool concluido = doFim ? interpretador.atenderFim() : interpretador.atenderErros();
-    if (doFim && interpretador.terminou())
-        desligar(vigiado.fim);
-    if (!doFim && !interpretador.lendoErros())
+    // Seen here or, where one watch tells of several, while another was looked at.
+    if (interpretador.terminou() && vigiado.fim != plataforma::nenhumAguardavel)
+        largarFim(std::exchange(vigiado.fim, plataforma::nenhumAguardavel));
+    if (!interpretador.lendoErros())
         desligar(vigiado.erros);
     if (!concluido)
         return;
@@ -121,6 +143,15 @@ void VigiaDosVisualizadores::atender(Vigiado& vigiado, bool doFim) {
     fAvisos.push_back(std::move(aviso));
     // Shown from the event loop, not from inside the watch's signal.
     QMetaObject::invokeMethod(this, &VigiaDosVisualizadores::mostrarAvisos, Qt::QueuedConnection);
+}
+
+// One interpreter fewer for the watch on `fim`, which stops with its last.
+void VigiaDosVisualizadores::largarFim(plataforma::Aguardavel fim) {
+    const auto vigia = fFins.find(fim);
+    if (vigia == fFins.end() || --vigia->second->interpretadores > 0)
+        return;
+    desligar(vigia->second->notificador);
+    fFins.erase(vigia);
 }
 
 void VigiaDosVisualizadores::mostrarAvisos() {

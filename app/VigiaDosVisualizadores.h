@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -31,11 +32,16 @@ public:
 
 private:
     struct Vigiado;
-    // Called by the watch on the interpreter's end (doFim) or by the one on its error output.
+    struct VigiaDoFim;
+    // Called by the watch on an end: each interpreter it tells of is looked at.
+    void atenderFim(plataforma::Aguardavel fim);
+    // Called for the interpreter's end (doFim) or by the watch on its error output.
     void atender(Vigiado& vigiado, bool doFim);
+    void largarFim(plataforma::Aguardavel fim);
     void mostrarAvisos();
 
     std::list<std::unique_ptr<Vigiado>> fVigiados;
+    std::map<plataforma::Aguardavel, std::unique_ptr<VigiaDoFim>> fFins;
     std::deque<std::string> fAvisos;
     bool fMostrando = false;
     VigiaDoInterpretador fAnterior;

@@ -12,6 +12,7 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    plataforma::restaurarSinaisHerdados();
     // The password arrives on the command line: from here on the process holds it. It is read
     // once and masked at once, before anything else starts.
     plataforma::protegerMemoriaDoProcesso();

@@ -22,7 +22,7 @@ function(lancador_teste nome)
         add_test(NAME ${nome} COMMAND wine $<TARGET_FILE:${nome}>)
         set_tests_properties(${nome} PROPERTIES FIXTURES_REQUIRED prefixo_wine TIMEOUT 120
             RESOURCE_LOCK prefixo_da_execucao
-            ENVIRONMENT "WINEPREFIX=${LANCADOR_PREFIXO_WINE};WINEDEBUG=-all")
+            ENVIRONMENT "WINEPREFIX=${LANCADOR_PREFIXO_WINE};WINEDEBUG=-all;${LANCADOR_LOCALIDADE_WINE}")
         return()
     endif()
     if(LANCADOR_SANITIZE)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,7 @@ inline constexpr Aguardavel nenhumAguardavel = -1;
 // ever blocking: its error output is read as it comes, only its last bytes kept, and its exit code
 // is taken when it ends. Releasing the object stops the following, never the interpreter: it runs
 // on, and whatever it writes to its error output afterwards fails quietly instead of ending it.
+// Followed from one thread.
 class InterpretadorIniciado {
 public:
     // The most of the error output that is kept: its last bytes.
@@ -60,21 +62,21 @@ public:
     InterpretadorIniciado(const InterpretadorIniciado&) = delete;
     InterpretadorIniciado& operator=(const InterpretadorIniciado&) = delete;
 
-    // Ready when the interpreter has ended; nenhumAguardavel where the system offers nothing to
-    // wait on for that (POSIX before Linux 5.3: the end is then seen with the error output's).
+    // Ready when the interpreter may have ended. Where the system has no descriptor of a process's
+    // end (POSIX without pidfd_open), it is one descriptor shared by every interpreter started
+    // so, ready when any child of the program ends: atenderFim is then called on each interpreter
+    // that shares it. nenhumAguardavel only when not even that could be made: the interpreter
+    // cannot be followed.
     virtual Aguardavel fim() const = 0;
     // Ready when its error output has something to read; meaningless once lendoErros is false.
     virtual Aguardavel erros() const = 0;
     virtual bool lendoErros() const = 0;
 
     // Each of the two is called when what it waits on turns ready, and returns concluido().
-    // When erros() turns ready: keeps what the error output holds, without waiting, and, where
-    // the system offers nothing to wait on for the end, looks for it too.
+    // When erros() turns ready: keeps what the error output holds, without waiting.
     bool atenderErros() {
         if (lendoErros())
             lerErros();
-        if (fim() == nenhumAguardavel && !fTerminou)
-            verificarFim();
         return concluido();
     }
     // When fim() turns ready: takes the exit code if the interpreter has ended.
@@ -89,27 +91,28 @@ public:
     // finalDosErros are final.
     bool concluido() const { return fTerminou && !lendoErros(); }
     // The interpreter's exit code (POSIX: 128 plus the signal's number when a signal ended it, as
-    // the shell reports it).
-    int codigoDeSaida() const { return fCodigo; }
+    // the shell reports it); empty when its end was seen but its code could not be known (POSIX:
+    // another part of the process collected it first).
+    std::optional<int> codigoDeSaida() const { return fCodigo; }
     // The last bytes written to the error output, as written.
     const FinalDoFluxo& finalDosErros() const { return fFinal; }
 
 protected:
     InterpretadorIniciado() = default;
 
-    // At most this many blocks per call of lerErros, so that a flood of output leaves the event
-    // loop room to run.
+    // At most this many blocks per call of lerErros while the interpreter runs, so that a flood
+    // of output leaves the event loop room to run.
     static constexpr int leiturasPorVez = 16;
     // Keeps in fFinal what the error output holds now, without waiting.
     virtual void lerErros() = 0;
-    // When the interpreter has ended: its exit code into fCodigo and fTerminou set. What its error
-    // output still holds is then read and the reading stopped, at once (POSIX) or when erros()
-    // next turns ready (Windows, which cancels the pending read to that end).
+    // When the interpreter has ended: its exit code into fCodigo and fTerminou set. All that its
+    // error output holds by then is read and the reading stopped, at once (POSIX) or when
+    // erros() next turns ready (Windows, which cancels the pending read to that end).
     virtual void verificarFim() = 0;
 
     FinalDoFluxo fFinal{bytesGuardados};
     bool fTerminou = false;
-    int fCodigo = 0;
+    std::optional<int> fCodigo;
 };
 
 // Starts the command interpreter in a hidden window with `parametros` as its parameters, its

@@ -10,13 +10,19 @@ namespace {
 
 constexpr std::string_view substituto = "\xEF\xBF\xBD"; // U+FFFD
 
-// The length of the well-formed UTF-8 sequence that `texto` begins with; 0 when it begins with
-// none (a stray byte, a cut sequence, an overlong form, a surrogate, beyond U+10FFFF).
-std::size_t sequenciaUtf8(std::string_view texto) {
+// A character at the start of UTF-8 text: its code point and how many bytes it takes; `tamanho`
+// is 0 when the text begins with no well-formed sequence (a stray byte, a cut sequence, an
+// overlong form, a surrogate, beyond U+10FFFF).
+struct CaractereUtf8 {
+    std::size_t tamanho;
+    char32_t ponto;
+};
+
+CaractereUtf8 primeiroCaractere(std::string_view texto) {
     const auto byte = [&texto](std::size_t i) { return static_cast<unsigned char>(texto[i]); };
     const unsigned char primeiro = byte(0);
     if (primeiro < 0x80)
-        return 1;
+        return {1, primeiro};
     std::size_t tamanho;
     char32_t ponto;
     if ((primeiro & 0xE0) == 0xC0) {
@@ -29,24 +35,24 @@ std::size_t sequenciaUtf8(std::string_view texto) {
         tamanho = 4;
         ponto = primeiro & 0x07;
     } else {
-        return 0;
+        return {0, 0};
     }
     if (texto.size() < tamanho)
-        return 0;
+        return {0, 0};
     for (std::size_t i = 1; i < tamanho; ++i) {
         if ((byte(i) & 0xC0) != 0x80)
-            return 0;
+            return {0, 0};
         ponto = (ponto << 6) | (byte(i) & 0x3F);
     }
     constexpr char32_t menores[] = {0, 0, 0x80, 0x800, 0x10000};
     if (ponto < menores[tamanho] || ponto > 0x10FFFF || (ponto >= 0xD800 && ponto <= 0xDFFF))
-        return 0;
-    return tamanho;
+        return {0, 0};
+    return {tamanho, ponto};
 }
 
 bool utf8Valido(std::string_view texto) {
     while (!texto.empty()) {
-        const std::size_t tamanho = sequenciaUtf8(texto);
+        const std::size_t tamanho = primeiroCaractere(texto).tamanho;
         if (tamanho == 0)
             return false;
         texto.remove_prefix(tamanho);
@@ -54,38 +60,72 @@ bool utf8Valido(std::string_view texto) {
     return true;
 }
 
-// Lines of the text: line feeds split it, a carriage return before one goes, a tab becomes four
-// blanks; a byte that makes no character, and any other control character, become U+FFFD.
-std::vector<std::string> linhasLimpas(std::string_view texto) {
-    std::vector<std::string> linhas(1);
-    while (!texto.empty()) {
-        const std::size_t tamanho = sequenciaUtf8(texto);
-        const char c = texto.front();
-        if (c == '\n') {
-            if (!linhas.back().empty() && linhas.back().back() == '\r')
-                linhas.back().pop_back();
-            linhas.emplace_back();
-        } else if (tamanho == 0) {
-            linhas.back() += substituto;
-        } else if (c == '\t') {
-            linhas.back() += "    "; // the dialog's text box would widen a tab to half its width
-        } else if (tamanho == 1 && ((c < 0x20 && c != '\r') || c == 0x7F)) {
-            linhas.back() += substituto;
-        } else {
-            linhas.back().append(texto.substr(0, tamanho));
-        }
-        texto.remove_prefix(tamanho == 0 ? 1 : tamanho);
-    }
-    // A carriage return left inside a line (a progress indicator's) is a control character too.
-    for (std::string& linha : linhas) {
-        for (std::size_t pos = linha.find('\r'); pos != std::string::npos; pos = linha.find('\r'))
-            linha.replace(pos, 1, substituto);
-    }
-    return linhas;
+// Characters not shown as themselves: the control characters (C0, DEL, C1), and the
+// bidirectional embeddings, overrides and isolates, which would reorder the text after them in
+// the dialog (a path or a number shown backwards).
+bool controle(char32_t ponto) {
+    return ponto < 0x20 || (ponto >= 0x7F && ponto <= 0x9F) ||
+           (ponto >= 0x202A && ponto <= 0x202E) || (ponto >= 0x2066 && ponto <= 0x2069);
 }
 
-bool emBranco(const std::string& linha) {
-    return linha.find_first_not_of(" \t") == std::string::npos;
+// The UTF-8 text as it is shown: a tab as four blanks, a byte that makes no character and a
+// control character as U+FFFD.
+std::string paraMostrar(std::string_view texto) {
+    std::string mostrado;
+    while (!texto.empty()) {
+        const CaractereUtf8 caractere = primeiroCaractere(texto);
+        if (caractere.tamanho == 0) {
+            mostrado += substituto;
+            texto.remove_prefix(1);
+            continue;
+        }
+        if (caractere.ponto == U'\t')
+            mostrado += "    "; // the dialog's text box would widen a tab to half its width
+        else if (controle(caractere.ponto))
+            mostrado += substituto;
+        else
+            mostrado.append(texto.substr(0, caractere.tamanho));
+        texto.remove_prefix(caractere.tamanho);
+    }
+    return mostrado;
+}
+
+// One line of the output as it is shown. Each line is read on its own: a program and the
+// interpreter that started it may write in different encodings, so one line that is not UTF-8
+// leaves the others as they are.
+std::string linhaParaMostrar(std::string_view bytes) {
+    if (utf8Valido(bytes))
+        return paraMostrar(bytes);
+    return paraMostrar(plataforma::daSaidaDeConsole(std::string(bytes)));
+}
+
+// The lines of the output: line feeds split it, a carriage return before one goes (one left
+// inside a line, a progress indicator's, is a control character like any other).
+std::vector<std::string_view> linhasDe(std::string_view bytes) {
+    std::vector<std::string_view> linhas;
+    for (;;) {
+        const std::size_t quebra = bytes.find('\n');
+        std::string_view linha = bytes.substr(0, quebra);
+        if (quebra != std::string_view::npos && !linha.empty() && linha.back() == '\r')
+            linha.remove_suffix(1);
+        linhas.push_back(linha);
+        if (quebra == std::string_view::npos)
+            return linhas;
+        bytes.remove_prefix(quebra + 1);
+    }
+}
+
+// A line cut at its start, from its first byte that begins a character, when it is UTF-8: in a
+// code page every byte is a character of its own.
+std::string_view aPartirDeUmCaractere(std::string_view linha) {
+    std::string_view resto = linha;
+    for (int i = 0; i < 3 && !resto.empty() && (resto.front() & 0xC0) == 0x80; ++i)
+        resto.remove_prefix(1);
+    return utf8Valido(resto) ? resto : linha;
+}
+
+bool emBranco(std::string_view linha) {
+    return linha.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 std::string codigoParaTexto(int codigo) {
@@ -103,21 +143,16 @@ std::string codigoParaTexto(int codigo) {
 } // namespace
 
 std::string ultimasLinhasDosErros(std::string_view bytes, bool cortado) {
-    if (cortado) {
-        const std::size_t quebra = bytes.find('\n');
-        if (quebra != std::string_view::npos && quebra + 1 < bytes.size()) {
-            bytes.remove_prefix(quebra + 1);
-        } else {
-            // One long line: it begins where a character begins.
-            for (int i = 0; i < 3 && !bytes.empty() && (bytes.front() & 0xC0) == 0x80; ++i)
-                bytes.remove_prefix(1);
-        }
-    }
-    const std::string texto =
-        utf8Valido(bytes) ? std::string(bytes) : plataforma::daPaginaAnsi(std::string(bytes));
-    std::vector<std::string> linhas = linhasLimpas(texto);
+    std::vector<std::string_view> linhas = linhasDe(bytes);
+    if (cortado)
+        linhas.front() = aPartirDeUmCaractere(linhas.front());
     while (!linhas.empty() && emBranco(linhas.back()))
         linhas.pop_back();
+    // A partial first line goes, unless nothing else would be left to say.
+    if (cortado && linhas.size() > 1)
+        linhas.erase(linhas.begin());
+    if (linhas.empty())
+        return {};
     const std::size_t primeira =
         linhas.size() > linhasDosErrosMostradas ? linhas.size() - linhasDosErrosMostradas : 0;
 
@@ -125,18 +160,21 @@ std::string ultimasLinhasDosErros(std::string_view bytes, bool cortado) {
     for (std::size_t i = primeira; i < linhas.size(); ++i) {
         if (!resultado.empty())
             resultado += plataforma::quebraDeLinha;
-        resultado += linhas[i];
+        resultado += linhaParaMostrar(linhas[i]);
     }
     return resultado;
 }
 
-std::string avisoDeFalhaDoVisualizador(int codigoDeSaida, std::string_view finalDosErros,
-                                       bool cortado) {
+std::string avisoDeFalhaDoVisualizador(std::optional<int> codigoDeSaida,
+                                       std::string_view finalDosErros, bool cortado) {
     if (codigoDeSaida == 0)
         return {};
-    std::string aviso = "O relatório não pôde ser aberto: o visualizador de relatórios terminou "
+    const std::string aviso =
+        codigoDeSaida ? "O relatório não pôde ser aberto: o visualizador de relatórios terminou "
                         "com o código de saída " +
-                        codigoParaTexto(codigoDeSaida);
+                            codigoParaTexto(*codigoDeSaida)
+                      : "O relatório pode não ter sido aberto: o visualizador de relatórios "
+                        "terminou sem que se pudesse saber o seu código de saída";
     const std::string linhas = ultimasLinhasDosErros(finalDosErros, cortado);
     if (linhas.empty())
         return aviso + " e não informou o motivo.";

@@ -14,25 +14,29 @@
 set -euo pipefail
 proposito=${1:-testes}
 
-# The program: its build (Qt, the client library, a JDK for the stand-in viewer), what it needs
-# while it runs (Java, the fonts it is laid out for, libpq) and the demo server and display of
-# ./run.sh.
+# Every name is a real package on Debian 12 and 13 alike, not a virtual one that dpkg-query
+# cannot find installed (libssl3 is one on 13), and not one of a single release's versions: the
+# JDK and clang are Debian's default ones (Java 17 and clang 14 on 12, Java 21 and clang 19 on 13).
+# The program: its build (Qt, and the private headers of Qt's platform interface, through which
+# the accessibility filter hands events to the screen readers' bridge; the client library; a JDK
+# for the stand-in viewer), what it needs while it runs (Java, the fonts it is laid out for,
+# libpq) and the demo server and display of ./run.sh.
 # The Windows libraries: Qt built with the host's Qt tools, OpenSSL (Perl configures it) and
 # libpq, at the host's versions of those packages, with the MinGW-w64 compilers.
 bibliotecas=(
-    cmake ninja-build make perl bison flex dpkg-dev qt6-base-dev qt6-base-dev-tools libssl3 libpq5
+    cmake ninja-build make perl bison flex dpkg-dev qt6-base-dev qt6-base-dev-tools openssl libpq5
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
 )
 pacotes=(
-    cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
-    libpq5 postgresql openjdk-17-jdk fonts-liberation
+    cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
+    libpq5 postgresql default-jdk fonts-liberation
     xvfb xauth
 )
 if [ "$proposito" = bibliotecas ]; then
     pacotes=("${bibliotecas[@]}")
 elif [ "$proposito" != programa ]; then
     pacotes+=(
-        clang-format clang libclang-rt-14-dev libgtest-dev libpq-dev
+        clang-format clang libclang-rt-dev libgtest-dev libpq-dev
         xdotool xclip x11-utils libx11-dev locales
         at-spi2-core python3-pyatspi dbus-daemon orca speech-dispatcher lintian
     )
@@ -49,7 +53,7 @@ fi
 
 faltam=()
 for pacote in "${pacotes[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$pacote" 2>/dev/null | grep -q "install ok installed"; then
+    if [ "$(dpkg-query -W -f='${Status}' "$pacote" 2>/dev/null)" != "install ok installed" ]; then
         faltam+=("$pacote")
     fi
 done
@@ -68,10 +72,15 @@ falta_root() {
     exit 1
 }
 
-# apt-get source needs deb-src entries for the archive that the machine already uses.
+# apt-get source needs deb-src entries for the archive that the machine already uses. The
+# listing is read whole: a reader that stopped at the first match would end apt-cache with
+# SIGPIPE, a failure under pipefail.
+fontes_encontradas() {
+    [[ $'\n'"$(apt-cache showsrc qt6-base 2>/dev/null)" == *$'\nPackage: '* ]]
+}
 faltam_fontes=0
 if [ "$proposito" = windows ] || [ "$proposito" = bibliotecas ]; then
-    apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package:' || faltam_fontes=1
+    fontes_encontradas || faltam_fontes=1
 fi
 adicionar_fontes_debian() {
     local destino=/etc/apt/sources.list.d/lancador-fontes
@@ -89,9 +98,10 @@ adicionar_fontes_debian() {
 # Hungarian (year first) and Persian (its own digits).
 gerar_localidades() {
     [ "$proposito" = testes ] || [ "$proposito" = windows ] || return 0
-    local faltando=0 localidade localidades="pt_BR en_US de_DE hu_HU fa_IR"
+    local faltando=0 localidade localidades="pt_BR en_US de_DE hu_HU fa_IR" geradas
+    geradas=$(locale -a 2>/dev/null || true)
     for localidade in $localidades; do
-        locale -a 2>/dev/null | grep -qi "^$localidade\(\.utf-\?8\)\?$" || faltando=1
+        grep -qi "^$localidade\(\.utf-\?8\)\?$" <<<"$geradas" || faltando=1
     done
     [ $faltando = 1 ] || return 0
     "${sudo[@]}" sed -i -E "s/^# *((${localidades// /|})(\\.UTF-8)? UTF-8)$/\\1/" /etc/locale.gen
@@ -115,7 +125,7 @@ if [ ${#faltam[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
         "${faltam[@]}"
 fi
-if [ $faltam_fontes = 1 ] && ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package:'; then
+if [ $faltam_fontes = 1 ] && ! fontes_encontradas; then
     echo "dependencias.sh: apt-get source cannot find qt6-base even with the deb-src entries" \
         "added in /etc/apt/sources.list.d/lancador-fontes.*" >&2
     exit 1

@@ -12,4 +12,8 @@ std::string daPaginaAnsi(const std::string& ansi) {
     return ansi;
 }
 
+std::string daSaidaDeConsole(const std::string& linha) {
+    return linha;
+}
+
 } // namespace plataforma

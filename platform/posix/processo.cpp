@@ -4,6 +4,8 @@
 #include <sys/prctl.h>
 #endif
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <initializer_list>
 
@@ -13,6 +15,17 @@ void protegerMemoriaDoProcesso() noexcept {
 #ifdef __linux__
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 #endif
+}
+
+void restaurarSinaisHerdados() noexcept {
+    struct sigaction padrao {};
+    padrao.sa_handler = SIG_DFL;
+    sigemptyset(&padrao.sa_mask);
+    sigaction(SIGCHLD, &padrao, nullptr);
+    sigset_t filhos;
+    sigemptyset(&filhos);
+    sigaddset(&filhos, SIGCHLD);
+    sigprocmask(SIG_UNBLOCK, &filhos, nullptr);
 }
 
 bool haTelaParaJanelas() {

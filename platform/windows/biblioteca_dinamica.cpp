@@ -1,5 +1,6 @@
 #include "platform/biblioteca_dinamica.h"
 
+#include "platform/windows/erro_do_sistema.h"
 #include "platform/windows/pe.h"
 #include "platform/windows/utf.h"
 
@@ -27,18 +28,6 @@ DiretorioDll lerDiretorioDll() {
     atual.pasta.resize(copiados < necessario ? copiados : 0);
     atual.definido = !atual.pasta.empty();
     return atual;
-}
-
-std::string textoDoErroDoSistema(DWORD codigo) {
-    wchar_t* texto = nullptr;
-    const DWORD tamanho = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, codigo, 0, reinterpret_cast<wchar_t*>(&texto), 0, nullptr);
-    if (tamanho == 0 || texto == nullptr)
-        return {};
-    std::wstring resultado(texto, tamanho);
-    LocalFree(texto);
-    return paraUtf8(resultado);
 }
 
 std::wstring pastaDe(const std::wstring& caminho) {

@@ -1,10 +1,9 @@
 #include "platform/caminho_programa.h"
 
+#include "platform/windows/erro_do_sistema.h"
 #include "platform/windows/utf.h"
 
 #include <windows.h>
-
-#include <system_error>
 
 namespace plataforma {
 
@@ -14,8 +13,7 @@ std::string caminhoDoPrograma() {
         const DWORD tamanho =
             GetModuleFileNameW(nullptr, caminho.data(), static_cast<DWORD>(caminho.size()));
         if (tamanho == 0)
-            throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                                    "GetModuleFileNameW");
+            lancarErroDoSistema("GetModuleFileNameW");
         if (tamanho < caminho.size()) {
             caminho.resize(tamanho);
             return paraUtf8(caminho);

@@ -2,6 +2,7 @@
 
 #include "platform/ambiente.h"
 
+#include "platform/windows/erro_do_sistema.h"
 #include "platform/windows/utf.h"
 
 #include <windows.h>
@@ -10,7 +11,6 @@
 #include <cwchar>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -19,8 +19,7 @@ namespace plataforma {
 namespace {
 
 [[noreturn]] void lancarErroDeInicio() {
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                            "Não foi possível iniciar o interpretador de comandos");
+    lancarErroDoSistema("Não foi possível iniciar o interpretador de comandos");
 }
 
 // A handle that closes itself.

@@ -19,13 +19,14 @@ inline std::string paraUtf8(const std::wstring& texto) {
     return resultado;
 }
 
-inline std::wstring paraUtf16(const std::string& texto) {
+// The text, UTF-8 unless `pagina` names another code page, as UTF-16.
+inline std::wstring paraUtf16(const std::string& texto, UINT pagina = CP_UTF8) {
     if (texto.empty())
         return {};
     const int tamanho =
-        MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0);
+        MultiByteToWideChar(pagina, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0);
     std::wstring resultado(static_cast<std::size_t>(tamanho), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), resultado.data(),
+    MultiByteToWideChar(pagina, 0, texto.data(), static_cast<int>(texto.size()), resultado.data(),
                         tamanho);
     return resultado;
 }

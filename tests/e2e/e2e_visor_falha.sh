@@ -6,8 +6,14 @@
 # an old runtime's words; success with a line written; a failure after some seconds; 50 MB
 # written, then the failure (the program's peak memory barely moves); three failing at once (three
 # warnings, one at a time); the window closed while a viewer runs (the program ends at once with
-# code 0, the viewer lives on and can still write). On Linux, Debian's own JDK with a damaged
-# jasperviewer.jar: the warning holds the runtime's words.
+# code 0, the viewer lives on and can still write). On Linux: Debian's own JDK with a damaged
+# jasperviewer.jar (the warning holds the runtime's words); the program started by a parent that
+# leaves SIGCHLD ignored and blocked (each failure still warned of); as on a kernel before 5.3,
+# without pidfd_open and close_range (five failing at once: five warnings, no child left
+# unreaped); an error pipe enlarged to 1 MiB and flooded (its last line shown). Under Wine, in the
+# users' locale (Portuguese, ANSI code page 1252, OEM 850): a UTF-8 line and a cp1252 line in one
+# tail; a java.exe that is no program (cmd.exe's own words); no cmd.exe at all (Windows' words).
+# Each warning is read as the user copies it from the dialog, and pictured in CAPTURAS.
 source "$(dirname "$0")/comum.sh"
 iniciar_tela
 iniciar_servidor
@@ -157,6 +163,8 @@ esperar_que '[ "$(linhas_de vivos)" = 1 ]' ||
     falhar "the viewer did not live on to write after the program had ended"
 
 if [ "$PLATAFORMA" = linux ]; then
+    PROGRAMA_INSTALADO=$PROGRAMA
+    COM_SUBSTITUTO=("${EXECUTOR[@]}")
     echo "row: Debian's JDK with a damaged jasperviewer.jar"
     EXECUTOR=()
     PROGRAMA=$(copiar_instalacao "jar-danificado")
@@ -166,5 +174,111 @@ if [ "$PLATAFORMA" = linux ]; then
     texto=$(ler_aviso)
     contem "$texto" "código de saída 1" "damaged jar"
     contem "$texto" "Error: Invalid or corrupt jarfile $(dirname "$PROGRAMA")/jasperviewer.jar" "damaged jar"
+    fechar_e_conferir
+
+    PROGRAMA=$PROGRAMA_INSTALADO
+
+    echo "row: started with SIGCHLD ignored and blocked, as some launchers leave it"
+    EXECUTOR=("$PAI_HOSTIL" --sigchld-ignorado --sigchld-bloqueado -- "${COM_SUBSTITUTO[@]}")
+    iniciar_conectado
+    for vez in 1 2; do
+        comportamento codigo=1 "erros=Error: A JNI error has occurred\n"
+        teclar "$JANELA" alt+i
+        texto=$(ler_aviso)
+        contem "$texto" "código de saída 1" "SIGCHLD ignored, viewer $vez"
+        contem "$texto" "A JNI error has occurred" "SIGCHLD ignored, viewer $vez"
+    done
+    fechar_e_conferir
+
+    echo "row: a kernel without pidfd_open and close_range, five viewers failing at once"
+    EXECUTOR=("$PAI_HOSTIL" --kernel-antigo -- "${COM_SUBSTITUTO[@]}")
+    iniciar_conectado
+    comportamento codigo=9 esperar= "erros=um dos cinco falhou\n"
+    for vez in 1 2 3 4 5; do
+        teclar "$JANELA" alt+i
+        esperar_que '[ "$(linhas_de iniciados)" = $vez ]' || falhar "viewer $vez of five did not start"
+    done
+    touch "$SUBSTITUTO_JAVA/liberado"
+    for vez in 1 2 3 4 5; do
+        texto=$(ler_aviso)
+        contem "$texto" "código de saída 9" "warning $vez of five"
+        contem "$texto" "um dos cinco falhou" "warning $vez of five"
+    done
+    sleep 1
+    afirmar_igual "$(avisos_abertos)" 0 "warnings after the five"
+    afirmar_igual "$(ps --ppid "$PID_PROGRAMA" -o pid=,stat=,args= || true)" "" "children left"
+
+    echo "row: an error pipe enlarged to 1 MiB and flooded while the program is held, then the last line"
+    # The program is stopped while the viewer writes and ends, as a busy machine may hold it: it
+    # then finds the end and a full pipe at once.
+    comportamento codigo=1 esperar= cano_mib=1 volume_kb=1000 "erros=a última linha, depois de 1000 KiB\n"
+    teclar "$JANELA" alt+i
+    esperar_que '[ "$(linhas_de iniciados)" = 1 ]' || falhar "the stand-in did not start"
+    kill -STOP "$PID_PROGRAMA"
+    touch "$SUBSTITUTO_JAVA/liberado"
+    esperar_que '[ "$(linhas_de vivos)" = 1 ]' || falhar "the stand-in did not write its words"
+    sleep 0.5
+    kill -CONT "$PID_PROGRAMA"
+    texto=$(ler_aviso)
+    contem "$texto" "a última linha, depois de 1000 KiB" "enlarged pipe"
+    fechar_e_conferir
+fi
+
+# Under Wine: a picture of the screen once the warning is on it; then the warning read from the
+# dialog.
+capturar_aviso() { # <picture name>
+    esperar_janela "$TITULO_AVISO" >/dev/null
+    mkdir -p "$CAPTURAS"
+    capturar_tela "$CAPTURAS/$1.png"
+}
+ler_aviso_com_captura() { # <picture name>
+    capturar_aviso "$1"
+    ler_aviso
+}
+
+# What Windows' or cmd.exe's words read in a code page that lacks some of their bytes would hold.
+sem_substitutos() { # <text> <what>
+    [[ "$1" != *"�"* ]] || falhar "$2: a character the code page did not give: [$1]"
+}
+
+if [ "$PLATAFORMA" = windows ]; then
+    echo "row: a UTF-8 line and a cp1252 line in one tail"
+    iniciar_conectado
+    comportamento codigo=1 "erros=Conexão recusada pelo servidor (UTF-8)\r\n"
+    printf 'Atenção: versão inválida do relatório (cp1252)\r\n' | iconv -f UTF-8 -t CP1252 \
+        >>"$SUBSTITUTO_JAVA/erros"
+    teclar "$JANELA" alt+i
+    texto=$(ler_aviso_com_captura visor_falha_utf8_e_cp1252)
+    contem "$texto" "Conexão recusada pelo servidor (UTF-8)" "UTF-8 line"
+    contem "$texto" "Atenção: versão inválida do relatório (cp1252)" "cp1252 line"
+    fechar_e_conferir
+
+    echo "row: a java.exe that is no program: cmd.exe's own words"
+    mkdir -p "$TRABALHO/java_invalido"
+    printf 'isto não é um programa\n' >"$TRABALHO/java_invalido/java.exe"
+    WINEPATH_DO_SUBSTITUTO=$WINEPATH
+    export WINEPATH
+    WINEPATH=$(caminho_visto "$TRABALHO/java_invalido")
+    iniciar_conectado
+    teclar "$JANELA" alt+i
+    texto=$(ler_aviso_com_captura visor_falha_java_invalido)
+    echo "the warning: $texto"
+    sem_substitutos "$texto" "cmd.exe's words"
+    # Read in the ANSI code page, cmd.exe's OEM words would show as "NÆo ‚ poss¡vel".
+    contem "$texto" "Não é possível reconhecer 'java -jar" "cmd.exe's words"
+    fechar_e_conferir
+    WINEPATH=$WINEPATH_DO_SUBSTITUTO
+
+    echo "row: no cmd.exe to start: Windows' own words"
+    rm -f "$WINEPREFIX/drive_c/windows/system32/cmd.exe"
+    iniciar_conectado
+    teclar "$JANELA" alt+i
+    capturar_aviso visor_falha_sem_cmd
+    aviso=$(esperar_janela "$TITULO_AVISO")
+    texto=$(texto_do_aviso "$aviso")
+    fechar_aviso "$aviso"
+    echo "the warning: $texto"
+    contem "$texto" "Não foi possível iniciar o interpretador de comandos: Arquivo não encontrado" \
+        "no cmd.exe"
     fechar_e_conferir
 fi

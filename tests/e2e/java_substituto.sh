@@ -2,8 +2,9 @@
 # A stand-in for the Java runtime, for the end-to-end tests of a viewer that fails: it does what
 # the files of the folder SUBSTITUTO_JAVA say, read as it starts. Its process id goes to
 # "iniciados"; when "esperar" exists it waits for "liberado" to exist (a minute at most);
-# "demora" seconds pass; "volume_mb" MiB of filler lines, then the bytes of "erros" go to its
-# error output; its process id goes to "vivos" (it is still running, and could write); it ends
+# "demora" seconds pass; its error pipe is enlarged to "cano_mib" MiB (Linux only); "volume_mb" MiB
+# (or "volume_kb" KiB, Linux only) of filler lines, then the bytes of "erros" go to its error
+# output; its process id goes to "vivos" (it is still running, and could write); it ends
 # with the code in "codigo" (0 without the file). The Windows stand-in,
 # tests/e2e/windows/java.cpp, does the same.
 pasta=$SUBSTITUTO_JAVA
@@ -17,8 +18,14 @@ if [ -e "$pasta/esperar" ]; then
     done
 fi
 [ ! -e "$pasta/demora" ] || sleep "$(cat "$pasta/demora")"
-if [ -e "$pasta/volume_mb" ]; then
-    yes "linha de enchimento da saída de erros" | head -c $(($(cat "$pasta/volume_mb") * 1048576)) >&2
+if [ -e "$pasta/cano_mib" ]; then
+    python3 -c 'import fcntl, sys; fcntl.fcntl(2, fcntl.F_SETPIPE_SZ, int(sys.argv[1]) << 20)' \
+        "$(cat "$pasta/cano_mib")"
+fi
+volume_kb=$(($(cat "$pasta/volume_mb" 2>/dev/null || echo 0) * 1024))
+[ ! -e "$pasta/volume_kb" ] || volume_kb=$(cat "$pasta/volume_kb")
+if [ "$volume_kb" -gt 0 ]; then
+    yes "linha de enchimento da saída de erros" | head -c $((volume_kb * 1024)) >&2
 fi
 [ ! -e "$pasta/erros" ] || cat "$pasta/erros" >&2
 echo $$ >>"$pasta/vivos"

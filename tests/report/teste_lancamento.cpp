@@ -16,11 +16,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -131,20 +133,39 @@ struct Execucao {
     std::string avisos;
 };
 
+// Limits the child process that runs the copied program, just before it starts; false when it
+// cannot.
+using Restricao = bool (*)();
+bool semRestricao() {
+    return true;
+}
+
+// An ordinary user, whom the limits of the system bind: the tests' own where they do not run as
+// root, "nobody" where they do. Exit code of a child that could not become one.
+constexpr int semUsuarioComum = 77;
+bool comoUsuarioComum() {
+    return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
+}
+
 // Copies the program reduced to its print action into `pasta`, runs it in its own process group
-// from the folder `trabalho`, its error output into a file beside `pasta`. Whatever is left in its
-// process group then goes with it; the viewer must not be there.
-Execucao executarCopiaDoPrograma(const fs::path& pasta, const fs::path& trabalho) {
+// from the folder `trabalho`, restricted by `restringir`, its error output into a file beside
+// `pasta`. Whatever is left in its process group then goes with it; the viewer must not be there.
+Execucao executarCopiaDoPrograma(const fs::path& pasta, const fs::path& trabalho,
+                                 Restricao restringir = semRestricao) {
     const fs::path programa = pasta / "RelLicensaCliente";
     const fs::path avisos = pasta.parent_path() / "avisos-do-programa";
     fs::copy_file(PROGRAMA_INSTALADO, programa);
-    fs::permissions(programa, fs::perms::owner_all);
+    fs::permissions(programa, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
     const pid_t processo = fork();
     if (processo == 0) {
         setpgid(0, 0);
         const int arquivo = open(avisos.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (arquivo >= 0 && dup2(arquivo, STDERR_FILENO) >= 0 && chdir(trabalho.c_str()) == 0)
-            execl(programa.c_str(), programa.c_str(), static_cast<char*>(nullptr));
+        if (arquivo < 0 || dup2(arquivo, STDERR_FILENO) < 0 || chdir(trabalho.c_str()) != 0)
+            _exit(127);
+        if (!restringir())
+            _exit(semUsuarioComum);
+        execl(programa.c_str(), programa.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int estado = 0;
@@ -237,8 +258,8 @@ TEST_F(LancamentoReal, ArquivosDoVisualizadorIlegiveisNaoSaoDadosComoAusentes) {
         fs::remove(resultado);
         const pid_t processo = fork();
         if (processo == 0) {
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(77);
+            if (!comoUsuarioComum())
+                _exit(semUsuarioComum);
             std::ofstream(resultado) << avisoDeVisualizadorAusente(pasta.string());
             _exit(0);
         }
@@ -276,35 +297,33 @@ TEST_F(LancamentoReal, ArquivosDoVisualizadorIlegiveisNaoSaoDadosComoAusentes) {
     fs::permissions(pasta / "jasperviewer.jar", fs::perms::owner_all);
 }
 
+// A program that may start no process at all: the launch fails visibly, with one warning. The
+// process limit binds only an ordinary user, so the copy runs as one, from a folder that user may
+// read wherever the tests themselves are.
 TEST_F(LancamentoReal, FalhaAoIniciarOShellViraAviso) {
-    // A child process that may start no process at all: the launch must fail visibly.
-    const pid_t processo = fork();
-    ASSERT_GE(processo, 0);
-    if (processo == 0) {
-        // The process limit does not bind a privileged user: run as nobody.
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(77);
+    const fs::path pasta = fTemporaria.caminho() / "programa";
+    fs::create_directory(pasta);
+    colocarOVisualizador(pasta);
+    fs::permissions(fTemporaria.caminho(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    const auto semNovosProcessos = [] {
+        // The sanitizers' leak check at the end runs in a thread of its own, which the limit
+        // forbids: the copy goes without it.
+        const char* opcoes = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(opcoes ? opcoes : "") + ":detect_leaks=0").c_str(), 1);
         const rlimit nenhum{0, 0};
-        if (setrlimit(RLIMIT_NPROC, &nenhum) != 0)
-            _exit(77);
-        TRelatorioVisualizador relatorio("rel");
-        try {
-            relatorio.executar(TFormatoSaida::tsPDF);
-        } catch (...) {
-            _exit(2);
-        }
-        const auto& mensagens = MensagensGravadas();
-        const bool avisou = mensagens.size() == 1 && mensagens[0].tipo == Advertencia &&
-                            mensagens[0].texto.rfind(
-                                "Não foi possível iniciar o interpretador de comandos", 0) == 0;
-        _exit(avisou ? 0 : 3);
-    }
-    int estado = 0;
-    ASSERT_EQ(waitpid(processo, &estado, 0), processo);
-    ASSERT_TRUE(WIFEXITED(estado));
-    if (WEXITSTATUS(estado) == 77)
+        return comoUsuarioComum() && setrlimit(RLIMIT_NPROC, &nenhum) == 0;
+    };
+
+    const Execucao execucao =
+        executarCopiaDoPrograma(pasta, fTemporaria.caminho(), semNovosProcessos);
+    if (execucao.codigo == semUsuarioComum)
         GTEST_SKIP() << "cannot drop the right to start processes here";
-    EXPECT_EQ(WEXITSTATUS(estado), 0) << "2: error reached the caller; 3: no single warning";
+    EXPECT_EQ(execucao.codigo, 1) << "-1: the error reached the caller; 0: no warning";
+    EXPECT_TRUE(execucao.avisos.starts_with("Não foi possível iniciar o interpretador de comandos"))
+        << execucao.avisos;
+    EXPECT_EQ(std::count(execucao.avisos.begin(), execucao.avisos.end(), '\n'), 1)
+        << execucao.avisos;
     EXPECT_FALSE(fs::exists(saida()));
 }
 
@@ -384,6 +403,71 @@ TEST_F(LancamentoReal, VisualizadorSobreviveAoFimDoAcompanhamento) {
     ASSERT_GT(waitpid(-1, &estado, 0), 0);
     EXPECT_TRUE(WIFEXITED(estado)) << "ended by signal " << WTERMSIG(estado);
     EXPECT_TRUE(fs::exists(vivo)) << "the viewer did not live on after writing";
+}
+
+// Several interpreters ending at about the same time, round after round: each one's own exit code
+// and words, none taken for another's, none left unreaped. Where the system has no descriptor of
+// a process's end, they share the one that SIGCHLD makes readable.
+TEST_F(LancamentoReal, VariosAoMesmoTempoCadaUmComSeuFim) {
+    struct Caso {
+        const char* comando;
+        int codigo;
+        const char* finalDosErros;
+    };
+    const Caso casos[] = {
+        {"exit 0", 0, ""},
+        {"echo 'classe não encontrada' >&2; exit 1", 1, "classe não encontrada\n"},
+        {"exit 3", 3, ""},
+        {"kill -TERM $$", 128 + SIGTERM, ""},
+        {"sleep 0.2; echo 'mais tarde' >&2; exit 5", 5, "mais tarde\n"},
+    };
+    for (int rodada = 0; rodada < 20; ++rodada) {
+        SCOPED_TRACE("round " + std::to_string(rodada));
+        std::vector<std::unique_ptr<plataforma::InterpretadorIniciado>> iniciados;
+        std::vector<plataforma::InterpretadorIniciado*> seguidos;
+        for (const Caso& caso : casos) {
+            iniciados.push_back(
+                plataforma::iniciarInterpretadorOculto(std::string("/c ") + caso.comando));
+            seguidos.push_back(iniciados.back().get());
+        }
+#ifdef SEM_DESCRITOR_DO_FIM
+        for (const auto* seguido : seguidos)
+            EXPECT_EQ(seguido->fim(), seguidos.front()->fim());
+#endif
+        ASSERT_TRUE(seguirTodosAteOFim(seguidos, 30s));
+        for (std::size_t i = 0; i < std::size(casos); ++i) {
+            SCOPED_TRACE(casos[i].comando);
+            EXPECT_EQ(iniciados[i]->codigoDeSaida(), casos[i].codigo);
+            EXPECT_EQ(iniciados[i]->finalDosErros().texto(), casos[i].finalDosErros);
+        }
+        EXPECT_TRUE(semFilhos());
+    }
+}
+
+// An interpreter that another part of the process reaped: its end is seen, its exit code is not
+// known, and it is not taken for a success.
+TEST_F(LancamentoReal, FimColhidoPorOutroTemCodigoDesconhecido) {
+    auto interpretador = plataforma::iniciarInterpretadorOculto("/c exit 0");
+    ASSERT_GT(waitpid(-1, nullptr, 0), 0);
+    ASSERT_TRUE(seguirAteOFim(*interpretador));
+    EXPECT_EQ(interpretador->codigoDeSaida(), std::nullopt);
+}
+
+// A viewer that enlarges its error pipe, fills it while the program is busy elsewhere and ends:
+// what the pipe still held at the end is read to its last line.
+TEST_F(LancamentoReal, CanoAmpliadoLidoAteAUltimaLinha) {
+    const char* comando =
+        "/c /usr/bin/python3 -c 'import fcntl, os, sys\n"
+        "fcntl.fcntl(2, 1031, 1 << 20)\n" // F_SETPIPE_SZ
+        "os.write(2, b\"enchimento\\n\" * 90000 + b\"a \\xc3\\xbaltima linha\\n\")\n"
+        "sys.exit(1)'";
+    auto interpretador = plataforma::iniciarInterpretadorOculto(comando);
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(seguirAteOFim(*interpretador, 30s));
+    EXPECT_EQ(interpretador->codigoDeSaida(), 1);
+    EXPECT_TRUE(interpretador->finalDosErros().texto().ends_with("enchimento\na última linha\n"))
+        << interpretador->finalDosErros().texto().substr(
+               interpretador->finalDosErros().texto().size() - 200);
 }
 
 } // namespace

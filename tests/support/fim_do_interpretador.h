@@ -1,27 +1,41 @@
 #pragma once
 
-// Follows a started interpreter to its end the way the program's event loop does, with poll on
-// what it offers to wait on, for tests and benchmarks without an event loop (POSIX).
+// Follows started interpreters to their end the way the program's event loop does, with poll on
+// what they offer to wait on, for tests and benchmarks without an event loop (POSIX).
 
 #include "platform/interpretador.h"
 
 #include <poll.h>
 
 #include <chrono>
+#include <vector>
 
-// True once the interpreter has ended, false when `prazo` passes first.
-inline bool seguirAteOFim(plataforma::InterpretadorIniciado& interpretador,
-                          std::chrono::milliseconds prazo = std::chrono::seconds(10)) {
+// True once every interpreter has ended and its error output is read, false when `prazo` passes
+// first. Each wake-up looks at all of them, as several may share what tells of their end.
+inline bool
+seguirTodosAteOFim(const std::vector<plataforma::InterpretadorIniciado*>& interpretadores,
+                   std::chrono::milliseconds prazo = std::chrono::seconds(10)) {
     const auto limite = std::chrono::steady_clock::now() + prazo;
-    while (!(interpretador.atenderErros() || interpretador.atenderFim())) {
+    for (;;) {
+        std::vector<pollfd> aguardados;
+        for (plataforma::InterpretadorIniciado* interpretador : interpretadores) {
+            if (!interpretador->atenderErros() && !interpretador->atenderFim()) {
+                aguardados.push_back({interpretador->fim(), POLLIN, 0});
+                if (interpretador->lendoErros())
+                    aguardados.push_back({interpretador->erros(), POLLIN, 0});
+            }
+        }
+        if (aguardados.empty())
+            return true;
         const auto restante = std::chrono::duration_cast<std::chrono::milliseconds>(
             limite - std::chrono::steady_clock::now());
         if (restante.count() <= 0)
             return false;
-        pollfd aguardados[2] = {{interpretador.fim(), POLLIN, 0}, {-1, POLLIN, 0}};
-        if (interpretador.lendoErros())
-            aguardados[1].fd = interpretador.erros();
-        poll(aguardados, 2, static_cast<int>(restante.count()));
+        poll(aguardados.data(), aguardados.size(), static_cast<int>(restante.count()));
     }
-    return true;
+}
+
+inline bool seguirAteOFim(plataforma::InterpretadorIniciado& interpretador,
+                          std::chrono::milliseconds prazo = std::chrono::seconds(10)) {
+    return seguirTodosAteOFim({&interpretador}, prazo);
 }
