@@ -2,8 +2,9 @@
 # Builds the libraries that the Windows program needs and Debian does not ship for MinGW: a
 # static Qt (qtbase: Core, Gui, Widgets, the Windows platform plugin), OpenSSL's two DLLs and
 # libpq.dll built with them, so that the program can speak TLS to the server. All are built from
-# Debian's own source packages, at the versions of the host's qt6-base-dev, libssl3 and libpq5,
-# with the toolchain file cmake/mingw-w64.cmake for Qt.
+# Debian's own source packages, those of the host's qt6-base-dev, openssl and libpq5 at their
+# versions (whichever PostgreSQL release builds libpq5 on the host), with the toolchain file
+# cmake/mingw-w64.cmake for Qt.
 #
 # They go into a cache outside the work tree (LANCADOR_CACHE, by default ~/.cache/lancador),
 # in folders named by version and build options, and are reused when present: only the first
@@ -47,14 +48,16 @@ passo() {
     informar "  done in $((SECONDS - inicio)) s"
 }
 
-# apt-get source needs deb-src entries, which scripts/dependencias.sh adds.
+# apt-get source needs deb-src entries, which scripts/dependencias.sh adds. The listing is read
+# whole: a reader that stopped at the first match would end apt-cache with SIGPIPE, a failure
+# under pipefail.
 conferir_fontes_debian() {
-    apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package:' ||
+    [[ $'\n'"$(apt-cache showsrc qt6-base 2>/dev/null)" == *$'\nPackage: '* ]] ||
         falhar "apt-get source cannot find qt6-base: run scripts/dependencias.sh bibliotecas first"
 }
 
-# The versions of source package $1 to try: the host's binary version $2 first, then the others
-# that the archive lists, newest first (a security update's source may be missing on a mirror).
+# The versions of source package $1 to try: the host's version $2 first, then the others that
+# the archive lists, newest first (a security update's source may be missing on a mirror).
 versoes_candidatas() {
     echo "$2"
     apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -rV | grep -vxF "$2" || true
@@ -88,21 +91,24 @@ no_cache() {
 
 resumo() { sha256sum | cut -c1-12; }
 
-# Finds library $1 (built from source package $2 at the version of binary package $3, with
-# options summed up as $4) in the cache, or unpacks its source for a build. Sets `destino` to
-# its cache folder and returns 0 when cached; otherwise sets `fonte` to the unpacked source
-# folder, `trabalho` to the work folder (deleted by `concluir`) and returns 1.
+# Finds library $1 (built from the source package of the installed binary package $2, at its
+# version, with options summed up as $3) in the cache, or unpacks that source for a build. Sets
+# `destino` to its cache folder and returns 0 when cached; otherwise sets `fonte` to the unpacked
+# source folder, `trabalho` to the work folder (deleted by `concluir`) and returns 1.
 preparar() {
-    local nome="$1" pacote="$2" binario="$3" chave="$4" versao
+    local nome="$1" binario="$2" chave="$3" origem pacote versao
     local -a versoes
-    mapfile -t versoes < <(versoes_candidatas "$pacote" "$(dpkg-query -W -f='${Version}' "$binario")")
+    origem="$(dpkg-query -W -f='${source:Package} ${source:Version}' "$binario")" ||
+        falhar "$binario is not installed: run scripts/dependencias.sh bibliotecas first"
+    read -r pacote versao <<<"$origem"
+    mapfile -t versoes < <(versoes_candidatas "$pacote" "$versao")
     if destino="$(no_cache "$cache/$nome-" "-mingw-$chave" "${versoes[@]}")"; then
         informar "$nome for Windows: cached in $destino"
         return 0
     fi
     trabalho="$cache/construindo-$nome"
     versao="$(baixar_fonte "$pacote" "$trabalho" "${versoes[@]}")" || exit 1
-    fonte="$(find "$trabalho" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
+    fonte="$(find "$trabalho" -mindepth 1 -maxdepth 1 -type d -print -quit)"
     destino="$cache/$nome-$versao-mingw-$chave"
     informar "$nome $versao for Windows: building into $destino"
     rm -rf "$destino" && mkdir -p "$destino"
@@ -123,7 +129,7 @@ construir_openssl() {
         no-tests"
     local pastas="OPENSSLDIR=C:/Windows/System32/OpenSSL ENGINESDIR=C:/Windows/System32/OpenSSL/engines
         MODULESDIR=C:/Windows/System32/OpenSSL/modules"
-    if ! preparar openssl openssl libssl3 "$(echo "$opcoes $pastas" | resumo)"; then
+    if ! preparar openssl openssl "$(echo "$opcoes $pastas" | resumo)"; then
         # shellcheck disable=SC2086
         passo "configuring OpenSSL" "$trabalho/configure.log" \
             env -C "$fonte" ./Configure $opcoes --prefix="$destino"
@@ -148,7 +154,7 @@ construir_libpq() {
         --disable-nls"
     local chave
     chave="$( (echo "$opcoes" && basename "$OPENSSL_WINDOWS") | resumo)"
-    if ! preparar libpq postgresql-15 libpq5 "$chave"; then
+    if ! preparar libpq libpq5 "$chave"; then
         # shellcheck disable=SC2086
         passo "configuring PostgreSQL" "$trabalho/configure.log" env -C "$fonte" ./configure \
             $opcoes --with-includes="$OPENSSL_WINDOWS/include" \
@@ -179,7 +185,7 @@ construir_qt() {
         -no-feature-fontdialog"
     local chave
     chave="$( (echo "$opcoes" && cat "$raiz/cmake/mingw-w64.cmake") | resumo)"
-    if ! preparar qtbase qt6-base qt6-base-dev "$chave"; then
+    if ! preparar qtbase qt6-base-dev "$chave"; then
         # The installed qt.toolchain.cmake keeps the path of this file, so it lives in the prefix.
         cp "$raiz/cmake/mingw-w64.cmake" "$destino/mingw-w64.cmake"
         mkdir -p "$trabalho/build"

@@ -37,9 +37,13 @@ else
     UNSHARE=(unshare --map-root-user)
 fi
 
+# Says what failed and ends the test at once. Called in a command substitution or a background job,
+# it ends the test itself too (whose EXIT trap then cleans up): the test would otherwise go on
+# with an empty value, or wait for output that never comes.
 falhar() {
     echo "FAILED: $*" >&2
     [ -s "$TRABALHO/xvfb.log" ] && echo "Xvfb said: $(cat "$TRABALHO/xvfb.log")" >&2
+    [ "$BASHPID" = "$$" ] || kill -TERM "$$"
     exit 1
 }
 
@@ -212,14 +216,21 @@ texto_da_caixa() {
     copiado_de "$id" ctrl+c
 }
 
-# What these keys, pressed in the window, put on the clipboard.
+# What these keys, pressed in the window, put on the clipboard. A marker of the test's own goes
+# there first, and the keys are pressed once it is there: xclip takes the clipboard from a
+# process it leaves in the background, which on a busy machine could otherwise do so after the
+# window's copy. That process keeps no output of the caller's open, which would keep a command
+# substitution waiting for as long as it lives.
 copiado_de() {
-    local id=$1
+    local id=$1 marcador="(nada copiado $$)"
     shift
-    printf '' | xclip -selection clipboard
-    teclar "$id" "$@"
     local texto=""
-    esperar_que 'texto=$(xclip -o -selection clipboard 2>/dev/null || true); [ -n "$texto" ]' ||
+    local -r ler='texto=$(xclip -o -selection clipboard 2>/dev/null || true)'
+    printf '%s' "$marcador" | xclip -selection clipboard >/dev/null 2>&1
+    esperar_que "$ler"'; [ "$texto" = "$marcador" ]' ||
+        falhar "the clipboard did not take the test's marker (it held: [$texto])"
+    teclar "$id" "$@"
+    esperar_que "$ler"'; [ -n "$texto" ] && [ "$texto" != "$marcador" ]' ||
         falhar "the window $(xdotool getwindowname "$id") gave no text to copy"
     printf '%s\n' "$texto"
 }

@@ -4,7 +4,8 @@
 # Orca is slow to start, so one circuit covers it all: Tab round the filter window with a box
 # ticked, the sort combo opened and an item chosen, Shift+Tab back, a date that is not whole typed
 # and printed, then the start-up error box. Every control is announced with its name, its role
-# and its value, once; typing is heard as typed, without selection noise.
+# and its value, once, in whatever words the installed Orca puts them; typing is heard as typed,
+# without selection noise.
 if [ -z "${LEITOR_NA_SESSAO:-}" ]; then
     export LEITOR_NA_SESSAO=1
     exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
@@ -45,21 +46,27 @@ TEMPO_LIMITE=60 esperar_que orca_registrado ||
     falhar "Orca did not start (what it wrote: $(tail -c 2000 "$DEPURACAO"))"
 sleep 2
 
-# What Orca has spoken so far, an utterance a line (the terminal ends lines with CR LF).
-falado_ate_agora() {
-    grep -a "SPEECH OUTPUT: '" "$DEPURACAO" |
-        sed -E "s/^.*SPEECH OUTPUT: '(.*)' ?\{'established.*$/\1/"
+# What Orca made of its debug file so far (fala_do_orca.py): what it said, an utterance a line
+# ("falado"); whether it announced each control, in order, whatever words its release puts them
+# in ("ouviu", the announcements expected as lines role|name|value|state on standard input);
+# whether a text typed was heard key by key ("digitou <text>"). A check prints what it missed.
+fala_do_orca() { # <command> [text]
+    /usr/bin/python3 "$RAIZ/tests/e2e/fala_do_orca.py" "$DEPURACAO" "$@" 2>&1
 }
-# Whether Orca has said these utterances one right after the other.
-ouviu() { # <utterance>...
-    [[ $'\n'"$(falado_ate_agora)"$'\n' == *$'\n'"$(printf '%s\n' "$@")"$'\n'* ]]
+falado_ate_agora() { fala_do_orca falado; }
+ouviu() { # <announcement>...
+    printf '%s\n' "$@" | fala_do_orca ouviu
 }
 # A message box is closed only once Orca has read it out: on a busy machine it reads late, and
 # what it had not read by the time the box closed it would never read.
-esperar_fala() { # <utterance>...
-    FALA=("$@")
-    TEMPO_LIMITE=60 esperar_que 'ouviu "${FALA[@]}"' ||
-        falhar "Orca never said, in a row: [$(printf '%s|' "$@")]"
+# Looked at twice a second: each look is a Python of its own, which, more often, would take the
+# processor from Orca and the program as they read the box.
+esperar_fala() { # <announcement>...
+    local fim=$((SECONDS + 60))
+    until ouviu "$@" >/dev/null; do
+        [ $SECONDS -lt $fim ] || falhar "Orca did not say it: $(ouviu "$@")"
+        sleep 0.5
+    done
 }
 
 # Keys are pressed at a listener's pace, slower for the sanitizer build, which answers Orca
@@ -92,47 +99,51 @@ for _ in $(seq 3); do teclar_e_ouvir Tab; done
 xdotool type --delay 60 "15/03/2"
 teclar_e_ouvir alt+i
 esperar_janela "Mensagem de Advertência" >/dev/null
-esperar_fala "alerta Mensagem de Advertência." \
-    'O texto "15/03/2" na data inicial de "Dt.Vencimento Chave" não é uma data completa. Corrija a data e imprima de novo.' \
-    "OK botão de apertar."
+AVISO='O texto "15/03/2" na data inicial de "Dt.Vencimento Chave" não é uma data completa. Corrija a data e imprima de novo.'
+esperar_fala "alerta|Mensagem de Advertência|$AVISO|" "+botão|OK||"
 teclar_e_ouvir Escape
 fechar_e_conferir
 
 # The start-up error box, the program started without arguments; the window opens after it.
 iniciar_programa
 esperar_janela Rellicensacliente >/dev/null
-esperar_fala "alerta Rellicensacliente." "'' is not a valid integer value." "OK botão de apertar."
+ERRO="'' is not a valid integer value."
+esperar_fala "alerta|Rellicensacliente|$ERRO|" "+botão|OK||"
 teclar_e_ouvir Return
 fechar_programa "$(esperar_janela "Relação de Licensa Clientes")"
 
 falado=$(falado_ate_agora)
 echo "What Orca said:"
 printf '%s\n' "$falado"
-disse() { # <utterance>...
-    ouviu "$@" || falhar "Orca never said, in a row: [$(printf '%s|' "$@")]"
-}
 
-# Each control heard as it gets the focus: its name, its role and its value, once.
+# Each control heard as it gets the focus, round the circuit: its name, its role and its value,
+# once.
 INICIO=$(date +01/%m/%Y)
 HOJE=$(date +%d/%m/%Y)
-for linha in "Dt.Vencimento Chave" "Dt.Vencimento Boleto"; do
-    disse "$linha, data inicial $INICIO botão do seletor numérico."
-    disse "$linha, data final $HOJE botão do seletor numérico."
-    disse "$linha, qualquer data caixa de seleção não selecionada."
-done
-disse "espaço " "selecionada"
-disse "Data filtrada, linha 1 caixa de combinação editável." "Dt.Vencimento Chave." "tab "
-disse "Data filtrada, linha 2 caixa de combinação editável." "Dt.Vencimento Boleto." "tab "
-# The sort combo with its item, its list opened, the next item chosen, and heard again on the way
-# back with Shift+Tab.
-disse "Ordenar por caixa de combinação." "Data."
-disse "Lista com 3 itens." "Valor Bruto." "enter " "Ordenar por caixa de combinação." \
-    "Valor Bruto."
-disse "shift da esquerda " "Ordenar por caixa de combinação." "Valor Bruto."
-disse "Formato." "Visualização." "selecionado botão de opção"
-disse "Imprimir botão de apertar."
+linha() { # <row's date>
+    printf '%s\n' "seletor numérico|$1, data inicial|$INICIO|" \
+        "seletor numérico|$1, data final|$HOJE|" "caixa de seleção|$1, qualquer data||não selecionada"
+}
+RADIO="botão de opção|Visualização||selecionado"
+IMPRIMIR="botão|Imprimir||"
+mapfile -t circuito < <(
+    linha "Dt.Vencimento Chave"
+    printf '%s\n' "|||selecionada" \
+        "caixa de combinação editável|Data filtrada, linha 1|Dt.Vencimento Chave|" \
+        "caixa de combinação editável|Data filtrada, linha 2|Dt.Vencimento Boleto|"
+    linha "Dt.Vencimento Boleto"
+    # The sort combo with its item, its list opened, the next item chosen, and heard again on the
+    # way back with Shift+Tab.
+    printf '%s\n' "caixa de combinação|Ordenar por|Data|" "|Valor Bruto||" \
+        "caixa de combinação|Ordenar por|Valor Bruto|" "$RADIO" "$IMPRIMIR" "$RADIO" \
+        "caixa de combinação|Ordenar por|Valor Bruto|" "$RADIO" "$IMPRIMIR" \
+        "seletor numérico|Dt.Vencimento Chave, data inicial|$INICIO|" \
+        "alerta|Mensagem de Advertência|$AVISO|" "+botão|OK||" "alerta|Rellicensacliente|$ERRO|" \
+        "+botão|OK||"
+)
+falta=$(ouviu "${circuito[@]}") || falhar "Orca did not announce the circuit: $falta"
 # While the date is typed, what is typed is heard, nothing else.
-disse "1 " "5 " "barra " "0 " "3 " "barra " "2 " "alt da esquerda "
+falta=$(fala_do_orca digitou "15/03/2") || falhar "Orca while the date was typed: $falta"
 
 # No noise: no selection read back on its own, and each combo's purpose heard once.
 ruido=$(grep -xE "selecionado|desmarcado|Texto não selecionado\.|Dt\.Vencimento (Chave|Boleto)" \

@@ -5,15 +5,32 @@
     leitor_de_tela.py foco <pid>     the object that holds the keyboard focus
 
 Each object is printed as role|name|description|value|labels|state, in depth-first order: the
-role as AT-SPI names it; the name and description the program gives it; its value (the text of a
-text or spin field, the item a combo box shows, the number of a value field); the names of the
-objects that label it, joined by "+" (on Linux Qt names a combo box by its value and lets its
-label say what it chooses, unless the program names it); "checked" for a ticked box or a chosen radio item.
+role, known by its AT-SPI value, under its name in PAPEIS; the name and description the program
+gives it; its value (the text of a text or spin field, the item a combo box shows, the number of
+a value field); the names of the objects that label it, joined by "+" (on Linux Qt names a combo
+box by its value and lets its label say what it chooses, unless the program names it); "checked"
+for a ticked box or a chosen radio item.
 """
 import sys
 import time
 
 import pyatspi
+
+# The roles by value, under names of their own: the names AT-SPI gives roles change between its
+# releases (2.56 calls a push button "button"). Any other role is printed as AT-SPI names it.
+PAPEIS = {
+    pyatspi.ROLE_ALERT: "alert",
+    pyatspi.ROLE_CHECK_BOX: "check box",
+    pyatspi.ROLE_COMBO_BOX: "combo box",
+    pyatspi.ROLE_FILLER: "filler",
+    pyatspi.ROLE_FRAME: "frame",
+    pyatspi.ROLE_LABEL: "label",
+    pyatspi.ROLE_PANEL: "panel",
+    pyatspi.ROLE_PUSH_BUTTON: "push button",
+    pyatspi.ROLE_RADIO_BUTTON: "radio button",
+    pyatspi.ROLE_SPIN_BUTTON: "spin button",
+    pyatspi.ROLE_TEXT: "text",
+}
 
 
 def aplicacao(pid):
@@ -56,8 +73,8 @@ def rotulos(objeto):
 
 def linha(objeto):
     estado = "checked" if objeto.getState().contains(pyatspi.STATE_CHECKED) else ""
-    campos = (objeto.getRoleName(), objeto.name, objeto.description, valor(objeto),
-              rotulos(objeto), estado)
+    papel = PAPEIS.get(objeto.getRole(), objeto.getRoleName())
+    campos = (papel, objeto.name, objeto.description, valor(objeto), rotulos(objeto), estado)
     return "|".join(c.replace("\n", " ") for c in campos)
 
 
