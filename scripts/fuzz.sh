@@ -5,7 +5,7 @@
 #   scripts/fuzz.sh [seconds per target] [target...]      default: 600 s, every target
 #   FUZZ_PARALELO=2 scripts/fuzz.sh 600                    two targets at a time
 #
-# Needs clang and libclang-rt-14-dev (libFuzzer), libpq-dev and libgtest-dev.
+# Needs clang and libclang-rt-dev (libFuzzer), libpq-dev and libgtest-dev.
 # Each target starts from its seeds in fuzz/corpus/<target>/ and keeps what it learns in
 # build-fuzz/corpus/<target>/. A crash, a sanitizer report, a broken property, a hang or a leak
 # makes the script exit with 1 and print the path of the input that reproduces it; run

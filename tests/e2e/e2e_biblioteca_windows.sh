@@ -39,7 +39,8 @@ verificar_linha() {
 }
 
 CONEXAO=(127.0.0.1 "$PORTA" relatorio "$SENHA" empresa 12 34 joao)
-# The details are Wine's texts for the system error codes of the failed load (126, 193).
+# The details are Wine's texts, in Portuguese, for the system error codes of the failed load (126,
+# 193).
 erro_de_carga() { # <program> <details>
     local dll
     dll="$(caminho_visto "$(dirname "$1")")\\DLL\\lib\\libpq.dll"
@@ -47,12 +48,12 @@ erro_de_carga() { # <program> <details>
 }
 
 programa=$(instalacao_com ausente "")
-verificar_linha "biblioteca ausente" "$programa" "$(erro_de_carga "$programa" "Module not found")" \
+verificar_linha "biblioteca ausente" "$programa" "$(erro_de_carga "$programa" "Módulo não encontrado")" \
     "${CONEXAO[@]}"
 
 head -c 1000 /dev/zero | tr '\0' '#' >"$TRABALHO/texto.dll"
 programa=$(instalacao_com nao-dll "$TRABALHO/texto.dll")
-verificar_linha "arquivo que nao e DLL" "$programa" "$(erro_de_carga "$programa" "Bad EXE format for %1")" \
+verificar_linha "arquivo que nao e DLL" "$programa" "$(erro_de_carga "$programa" "Formato EXE impróprio para %1")" \
     "${CONEXAO[@]}"
 
 programa=$(instalacao_com pasta "")
@@ -63,7 +64,7 @@ verificar_linha "pasta no lugar da DLL" "$programa" \
 programa=$(instalacao_com 32bits "$PQ_32BITS")
 verificar_linha "DLL de 32 bits" "$programa" "$(erro_de_carga "$programa" \
     "@ has unsupported architecture [x86]. Required [x64].
-Bad EXE format for %1")" "${CONEXAO[@]}"
+Formato EXE impróprio para %1")" "${CONEXAO[@]}"
 
 programa=$(instalacao_com incompleta "$PQ_INCOMPLETA")
 verificar_linha "DLL sem pontos de entrada" "$programa" \
