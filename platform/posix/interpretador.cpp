@@ -191,11 +191,16 @@ bool haDescritorDoFim() {
 int pontasDoAviso[2] = {-1, -1};
 struct sigaction tratamentoAnterior {};
 
+// Makes the SIGCHLD pipe readable, as an end does; safe in a signal handler. A full pipe is
+// readable already: a write that fails loses nothing.
+void acordarAviso() {
+    const char marca = 0;
+    static_cast<void>(write(pontasDoAviso[1], &marca, 1));
+}
+
 extern "C" void anotarFimDeFilho(int sinal, siginfo_t* informacao, void* contexto) {
     const int erro = errno;
-    const char marca = 0;
-    // A full pipe is readable already: a write that fails loses nothing.
-    static_cast<void>(write(pontasDoAviso[1], &marca, 1));
+    acordarAviso();
     errno = erro;
     if ((tratamentoAnterior.sa_flags & SA_SIGINFO) != 0)
         tratamentoAnterior.sa_sigaction(sinal, informacao, contexto);
@@ -223,12 +228,6 @@ void esvaziarAviso() {
     char bytes[64];
     while (read(pontasDoAviso[0], bytes, sizeof bytes) > 0) {
     }
-}
-
-// Makes the SIGCHLD pipe readable, as an end would.
-void acordarAviso() {
-    const char marca = 0;
-    static_cast<void>(write(pontasDoAviso[1], &marca, 1));
 }
 
 class InterpretadorPosix;
