@@ -5,17 +5,22 @@ Debian's osslsigncode.
     assinar.py <file>...
 
 The certificate is the PKCS#12 file that LANCADOR_CERTIFICADO names, its password is in
-LANCADOR_CERTIFICADO_SENHA, and LANCADOR_CARIMBO names a timestamp server (optional). The
-password reaches osslsigncode through a file of this process's own, readable by its user only,
-never on a command line. Without LANCADOR_CERTIFICADO nothing is signed and nothing fails.
+LANCADOR_CERTIFICADO_SENHA, and LANCADOR_CARIMBO names the timestamp server whose countersignature
+keeps a signature valid after the certificate expires: with a certificate it is required, unless
+LANCADOR_SEM_CARIMBO=1 says the site signs without one. The password reaches osslsigncode through
+a file of this process's own, readable by its user only, never on a command line. Without
+LANCADOR_CERTIFICADO nothing is signed and nothing fails; any failure to sign exits non-zero.
 """
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 
-NOME = "Relação de Licensa Clientes"
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "produto.json"),
+          encoding="utf-8") as produto:
+    NOME = json.load(produto)["nome"]
 
 
 def assinar(caminho, certificado, arquivo_da_senha, carimbo, pasta):
@@ -38,6 +43,10 @@ def main():
         return
     senha = os.environ.get("LANCADOR_CERTIFICADO_SENHA", "")
     carimbo = os.environ.get("LANCADOR_CARIMBO")
+    if not carimbo and os.environ.get("LANCADOR_SEM_CARIMBO") != "1":
+        sys.exit("assinar.py: LANCADOR_CARIMBO names no timestamp server; set it, or set "
+                 "LANCADOR_SEM_CARIMBO=1 to sign without a timestamp (signatures then lapse with "
+                 "the certificate)")
     with tempfile.TemporaryDirectory() as pasta:
         arquivo_da_senha = os.path.join(pasta, "senha")
         descritor = os.open(arquivo_da_senha, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600)

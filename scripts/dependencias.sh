@@ -6,6 +6,8 @@
 #                               under Wine
 #   dependencias.sh bibliotecas only what scripts/windows_bibliotecas.sh needs, so that CI can
 #                               start that long build while the rest installs
+#   dependencias.sh <purpose> --simular
+#                               installs nothing: only has apt resolve what is missing
 # The last two also add deb-src entries for the machine's Debian archive: the Windows libraries
 # are built from Debian's source packages.
 # Idempotent: installs only what is missing. Needs root (or sudo) when something is missing.
@@ -13,6 +15,8 @@
 # come without the system database cluster that Debian's package would otherwise create.
 set -euo pipefail
 proposito=${1:-testes}
+simular=0
+[ "${2:-}" != --simular ] || simular=1
 
 # Every name is a real package on Debian 12 and 13 alike, not a virtual one that dpkg-query
 # cannot find installed (libssl3 is one on 13), and not one of a single release's versions: the
@@ -78,6 +82,14 @@ falta_root() {
 fontes_encontradas() {
     [[ $'\n'"$(apt-cache showsrc qt6-base 2>/dev/null)" == *$'\nPackage: '* ]]
 }
+if [ $simular = 1 ]; then
+    "${sudo[@]}" apt-get update -qq
+    echo "dependencias.sh $proposito: resolving ${#faltam[@]} missing packages"
+    [ ${#faltam[@]} -eq 0 ] ||
+        "${sudo[@]}" apt-get install --simulate -qq --no-install-recommends "${faltam[@]}" >/dev/null
+    exit 0
+fi
+
 faltam_fontes=0
 if [ "$proposito" = windows ] || [ "$proposito" = bibliotecas ]; then
     fontes_encontradas || faltam_fontes=1

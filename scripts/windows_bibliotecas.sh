@@ -13,10 +13,22 @@
 #
 # Prints, on its last line, the cache folders as shell assignments:
 #   QT_WINDOWS=<Qt prefix> LIBPQ_WINDOWS=<folder holding libpq.dll and the OpenSSL DLLs it needs>
+#
+# windows_bibliotecas.sh --fontes builds nothing: it names the source package and version each
+# library would be built from, as apt finds it, and says whether the archive serves it.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${LANCADOR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lancador}"
+so_fontes=0
+[ "${1:-}" != --fontes ] || so_fontes=1
 mkdir -p "$cache"
+# One build of the cache at a time: a second run (a build by hand beside a CI run) waits for the
+# first, then finds what it built, rather than deleting its work folders under it.
+exec 9>"$cache/.trava"
+if [ $so_fontes = 0 ] && ! flock -n 9; then
+    echo "[windows_bibliotecas] another build of $cache is under way: waiting for it" >&2
+    flock 9
+fi
 
 # Progress goes to standard error, so that the last line of standard output is the result.
 informar() { echo "[windows_bibliotecas $(date +%H:%M:%S)] $*" >&2; }
@@ -77,6 +89,28 @@ baixar_fonte() {
         informar "  the archive does not serve $pacote $versao, trying the next version"
     done
     falhar "apt-get source $pacote failed for every version: $*"
+}
+
+# The source package of the installed binary package $1 and the first version of it that the
+# archive serves (the host's, or the next that versoes_candidatas gives), as the build would take
+# it; failing that, the first that apt lists (a mirror may list versions whose files it lacks).
+fonte_encontrada() {
+    local origem pacote versao uris listada=""
+    origem="$(dpkg-query -W -f='${source:Package} ${source:Version}' "$1")" ||
+        falhar "$1 is not installed: run scripts/dependencias.sh bibliotecas first"
+    read -r pacote versao <<<"$origem"
+    while read -r versao; do
+        uris="$(apt-get source --print-uris -qq "$pacote=$versao" 2>/dev/null)" || continue
+        [[ $uris == *.dsc* ]] || continue
+        if (cd "$(mktemp -d)" && apt-get source --dsc-only -qq "$pacote=$versao" >/dev/null 2>&1 &&
+            rm -rf "$PWD"); then
+            echo "$1: source $pacote $versao (served)"
+            return 0
+        fi
+        listada=${listada:-$versao}
+    done < <(versoes_candidatas "$pacote" "$versao")
+    [ -n "$listada" ] || falhar "apt finds no source of $1 ($pacote)"
+    echo "$1: source $pacote $listada (listed, but this mirror serves no version of it)"
 }
 
 # Looks for a finished cache folder $1<version>$2 among the candidate versions $3...
@@ -147,11 +181,13 @@ construir_openssl() {
 }
 
 # libpq.dll with TLS from the OpenSSL above; its folder holds the two OpenSSL DLLs beside it,
-# as the program's DLL\lib does.
+# as the program's DLL\lib does. The folder where it would look for pg_service.conf is in
+# System32, as OpenSSL's are: left alone it would be /usr/local/pgsql/etc, a folder any user may
+# create on the program's drive.
 construir_libpq() {
     local opcoes="--host=x86_64-w64-mingw32 --without-readline --without-zlib --without-icu
         --with-ssl=openssl --without-lz4 --without-zstd --without-ldap --without-gssapi
-        --disable-nls"
+        --disable-nls --sysconfdir=C:/Windows/System32/PostgreSQL"
     local chave
     chave="$( (echo "$opcoes" && basename "$OPENSSL_WINDOWS") | resumo)"
     if ! preparar libpq libpq5 "$chave"; then
@@ -202,6 +238,12 @@ construir_qt() {
 }
 
 conferir_fontes_debian
+if [ $so_fontes = 1 ]; then
+    for binario in qt6-base-dev openssl libpq5; do
+        fonte_encontrada "$binario"
+    done
+    exit 0
+fi
 # Qt needs neither OpenSSL nor libpq, so it is built beside them: their configure steps keep only
 # one core busy. Job control puts it in a process group of its own, ended with the script.
 set -m

@@ -1,21 +1,25 @@
 #!/usr/bin/python3
-"""The Windows installers of the program's folder, as `cmake --install` lays it out.
+"""The Windows packages of the program's folder, as `cmake --install` lays it out.
 
-    instaladores.py <program folder> <version> <acao_msi.dll> <output folder>
+    instaladores.py <program folder> <acao_msi.dll> <output folder> [<version>]
 
-makes, in the output folder, RelLicensaCliente-<version>-windows-x64.exe (NSIS, from
-instalador.nsi beside this file) and RelLicensaCliente-<version>-windows-x64.msi (wixl). Both
-install per machine into C:\\Program Files\\RelLicensaCliente, or over the installation already
-there, wherever it is and whichever of the two made it, into a folder only administrators may
-change; neither makes a shortcut or a PATH entry (the parent application starts the program
-with its arguments). The files are listed once, here, from the folder: the NSIS script gets them
-as macros (what its uninstaller removes and what must not be in use), the MSI as one component
-per file and one per folder, each with its permissions. acao_msi.dll holds the MSI's custom
-actions: the wait while the program is open, and the removal of the NSIS installation.
+makes, in the output folder:
+- RelLicensaCliente-<version>-windows-x64.msi (wixl), the program's only installation: per
+  machine, into C:\\Program Files\\RelLicensaCliente or over the installation already there,
+  wherever it is, into a folder only administrators may change; one entry in Add/Remove Programs,
+  removed by msiexec; a newer build replaces an older one, all four numbers of the version
+  compared, and the same version replaces itself; no shortcut, no PATH entry (the parent
+  application starts the program with its arguments);
+- RelLicensaCliente-<version>-windows-x64.exe (NSIS, from instalador.nsi beside this file), its
+  front end for people who double-click: it carries the MSI and runs it (see instalador.nsi).
+The product's name, publisher and version come from produto.json at the tree's root (the version
+may be given, for tests). acao_msi.dll holds the checks both run: the folder, the program open,
+the versions.
 
 With the site's certificate in the environment (scripts/assinar.py), the program's exe and DLLs
-in the folder, the custom action, the NSIS uninstaller and both installers are signed.
+in the folder, the custom action and both packages are signed; a failure to sign fails the build.
 """
+import json
 import os
 import shutil
 import subprocess
@@ -28,19 +32,19 @@ AQUI = os.path.dirname(os.path.abspath(__file__))
 RAIZ = os.path.join(AQUI, "..", "..")
 ASSINAR = os.path.join(RAIZ, "scripts", "assinar.py")
 ICONE = os.path.join(RAIZ, "app", "imagens", "RelLicensaCliente.ico")
-# The product as both packages present it, in one place: the NSIS script gets these as defines,
-# and the MSI's custom action reads the name from the package.
-NOME = "Relação de Licensa Clientes"
-EDITOR = "RelLicensaCliente"
-PASTA = "RelLicensaCliente"  # the folder under Program Files
-REGISTRO_NSIS = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + PASTA
+with open(os.path.join(RAIZ, "produto.json"), encoding="utf-8") as produto:
+    PRODUTO = json.load(produto)
+NOME = PRODUTO["nome"]
+EDITOR = PRODUTO["editor"]
+PASTA = "RelLicensaCliente"  # the folder under Program Files, named as the program
 # Every version of the MSI shares this code, which is how a newer one finds an older one to
 # replace; the components' codes are derived from their paths under it, the same in every version.
 CODIGO_DE_ATUALIZACAO = uuid.UUID("6f3c1c52-5a0e-4d8e-9b1f-2f5e8b7a4c31")
+# Where the installation keeps its folder, for the next version to install over it.
 REGISTRO_MSI = "Software\\" + PASTA
-# The program's folder and all it holds, in both packages: owned by Administrators, changed only
-# by them and SYSTEM; users (BU, of which every signed-in account is a member) may read and run.
-# "P" keeps the parent's permissions out; OICI passes these on to what the folder holds.
+# The program's folder and all it holds: owned by Administrators, changed only by them and SYSTEM;
+# users (BU, of which every signed-in account is a member) may read and run. "P" keeps the
+# parent's permissions out; OICI passes these on to what the folder holds.
 PERMISSOES = "O:BAD:PAI(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;FRFX;;;BU)"
 
 
@@ -54,21 +58,6 @@ def conteudo(pasta):
             pastas.append(relativa)
         arquivos += [os.path.normpath(os.path.join(relativa, nome)) for nome in sorted(nomes)]
     return pastas, arquivos
-
-
-def texto_nsis(caminho):
-    """A relative path as an NSIS string, with Windows separators."""
-    return '"' + caminho.replace("/", "\\").replace("$", "$$").replace('"', '$\\"') + '"'
-
-
-def lista_nsis(pastas, arquivos):
-    """Two macros: ARQUIVOS applies a macro to each file, PASTAS to each folder, deepest first."""
-    linhas = ["!macro ARQUIVOS acao"]
-    linhas += ["  !insertmacro ${acao} " + texto_nsis(a) for a in arquivos]
-    linhas += ["!macroend", "!macro PASTAS acao"]
-    linhas += ["  !insertmacro ${acao} " + texto_nsis(p) for p in reversed(pastas)]
-    linhas += ["!macroend"]
-    return "\n".join(linhas) + "\n"
 
 
 def guid(caminho):
@@ -104,10 +93,10 @@ def diretorios_msi(pastas, arquivos):
     return dentro("", 10), componentes
 
 
-def busca(propriedade, chave, nome):
-    """A property set from a value in HKLM's 64-bit view, when the value is there."""
+def busca(propriedade):
+    """A property set from the folder an installation of the program registered, if any."""
     return f"""    <Property Id="{propriedade}">
-      <RegistrySearch Id="Busca_{propriedade}" Root="HKLM" Key="{chave}" Name="{nome}"
+      <RegistrySearch Id="Busca_{propriedade}" Root="HKLM" Key="{REGISTRO_MSI}" Name="Pasta"
                       Type="raw" Win64="yes"/>
     </Property>"""
 
@@ -115,23 +104,22 @@ def busca(propriedade, chave, nome):
 def wxs(pastas, arquivos, versao):
     arvore, componentes = diretorios_msi(pastas, arquivos)
     referencias = "\n".join('      <ComponentRef Id="%s"/>' % c for c in componentes + ["C_REGISTRO"])
+    codigo = "{%s}" % str(CODIGO_DE_ATUALIZACAO).upper()
     return f"""<?xml version="1.0" encoding="utf-8"?>
 <Wix xmlns="http://schemas.microsoft.com/wix/2006/wi">
   <Product Id="*" Name={quoteattr(NOME)} Language="1046" Codepage="1252" Version="{versao}"
-           Manufacturer={quoteattr(EDITOR)} UpgradeCode="{{{str(CODIGO_DE_ATUALIZACAO).upper()}}}">
+           Manufacturer={quoteattr(EDITOR)} UpgradeCode="{codigo}">
     <Package InstallerVersion="500" Compressed="yes" InstallScope="perMachine"
-             Languages="1046" SummaryCodepage="1252" Description={quoteattr(NOME)}/>
+             Languages="1046" SummaryCodepage="1252" Description={quoteattr(NOME)}
+             Manufacturer={quoteattr(EDITOR)}/>
     <Media Id="1" Cabinet="programa.cab" EmbedCab="yes"/>
-    <!-- Another version of the program is replaced; one of the same three first numbers too (the
-         installer compares no more), so that there is never a second entry. A newer one stays,
-         and this one is refused with a message. -->
-    <Upgrade Id="{{{str(CODIGO_DE_ATUALIZACAO).upper()}}}">
-      <UpgradeVersion Property="VERSAO_SUBSTITUIDA" Minimum="0.0.0" IncludeMinimum="yes"
-                      Maximum="{versao}" IncludeMaximum="yes"/>
-      <UpgradeVersion Property="VERSAO_MAIS_NOVA" Minimum="{versao}" IncludeMinimum="no"
-                      OnlyDetect="yes"/>
+    <!-- Every installed version of the program is found, and replaced whole before this one
+         comes in, unless one is newer: Windows Installer compares only three of the four numbers,
+         so ConferirVersoes compares them all, and the launch condition refuses this package. -->
+    <Upgrade Id="{codigo}">
+      <UpgradeVersion Property="VERSOES_INSTALADAS" Minimum="0.0.0" IncludeMinimum="yes"/>
     </Upgrade>
-    <Condition Message="Uma versão mais nova do {NOME} já está instalada. Para voltar a esta versão, remova aquela primeiro.">NOT VERSAO_MAIS_NOVA AND NOT NSIS_MAIS_NOVA</Condition>
+    <Condition Message="Uma versão mais nova do {NOME} ([VERSAO_MAIS_NOVA]) já está instalada. Para instalar a versão {versao}, remova aquela primeiro.">NOT VERSAO_MAIS_NOVA</Condition>
     <Icon Id="RelLicensaCliente.ico" SourceFile="RelLicensaCliente.ico"/>
     <Property Id="ARPPRODUCTICON" Value="RelLicensaCliente.ico"/>
     <Property Id="ARPNOMODIFY" Value="1"/>
@@ -140,45 +128,51 @@ def wxs(pastas, arquivos, versao):
          names the folder (INSTALLDIR=...): that value, set before the search, is kept aside and
          put back right after it (AppSearch is 50 in both sequences). Every action has its number:
          wixl places those given as Before/After wrongly. The installed folder is also kept for
-         the wait while the program is open, which looks at both. -->
-{busca("INSTALLDIR", REGISTRO_MSI, "Pasta")}
-{busca("PASTA_INSTALADA", REGISTRO_MSI, "Pasta")}
-    <!-- The NSIS installer's installation of the program, if any: this package takes its place. -->
-{busca("NSIS_PASTA", REGISTRO_NSIS, "InstallLocation")}
-{busca("NSIS_DESINSTALADOR", REGISTRO_NSIS, "UninstallString")}
-{busca("NSIS_VERSAO", REGISTRO_NSIS, "DisplayVersion")}
+         the checks, which accept it and look for the program open in it: that property is
+         emptied before the search, so that only the registry, which only administrators may
+         change, can set it. -->
+{busca("INSTALLDIR")}
+{busca("PASTA_INSTALADA")}
+    <CustomAction Id="EsquecerPastaInstalada" Property="PASTA_INSTALADA" Value=""/>
     <CustomAction Id="GuardarPastaPedida" Property="PASTA_PEDIDA" Value="[INSTALLDIR]"/>
     <CustomAction Id="UsarPastaPedida" Property="INSTALLDIR" Value="[PASTA_PEDIDA]"/>
     <CustomAction Id="PastaParaRemocao" Property="ARPINSTALLLOCATION" Value="[INSTALLDIR]"/>
     <Binary Id="AcaoMsi" SourceFile="acao_msi.dll"/>
+    <CustomAction Id="ConferirVersoes" BinaryKey="AcaoMsi" DllEntry="ConferirVersoes"
+                  Execute="immediate" Return="check"/>
+    <CustomAction Id="ConferirPasta" BinaryKey="AcaoMsi" DllEntry="ConferirPasta"
+                  Execute="immediate" Return="check"/>
     <CustomAction Id="EsperarFimDoPrograma" BinaryKey="AcaoMsi" DllEntry="EsperarFimDoPrograma"
                   Execute="immediate" Return="check"/>
-    <CustomAction Id="ConferirVersaoNsis" BinaryKey="AcaoMsi" DllEntry="ConferirVersaoNsis"
-                  Execute="immediate" Return="check"/>
-    <!-- The NSIS installation is removed as the system, in the installation's own transaction,
-         before the files go in; the files it shares with this package are copied whatever is
-         there at costing time ("a"), since its removal takes them away. -->
-    <CustomAction Id="PastaParaRemoverNsis" Property="RemoverInstalacaoNsis"
-                  Value="[NSIS_DESINSTALADOR]|[NSIS_PASTA]"/>
-    <CustomAction Id="RemoverInstalacaoNsis" BinaryKey="AcaoMsi" DllEntry="RemoverInstalacaoNsis"
+    <!-- The folder is made as the system, with its permissions, before anything goes in. -->
+    <CustomAction Id="DadosCriarPasta" Property="CriarPasta"
+                  Value="[INSTALLDIR]|[PASTA_INSTALADA]|{PERMISSOES}"/>
+    <CustomAction Id="DadosDesfazerPasta" Property="DesfazerPasta" Value="[INSTALLDIR]"/>
+    <CustomAction Id="DesfazerPasta" BinaryKey="AcaoMsi" DllEntry="DesfazerPasta"
+                  Execute="rollback" Impersonate="no" Return="ignore"/>
+    <CustomAction Id="CriarPasta" BinaryKey="AcaoMsi" DllEntry="CriarPasta"
                   Execute="deferred" Impersonate="no" Return="check"/>
-    <CustomAction Id="CopiarSobreNsis" Property="REINSTALLMODE" Value="amus"/>
     <InstallUISequence>
+      <Custom Action="ConferirVersoes" Sequence="26">NOT Installed</Custom>
+      <Custom Action="EsquecerPastaInstalada" Sequence="48"/>
       <Custom Action="GuardarPastaPedida" Sequence="49">INSTALLDIR</Custom>
       <Custom Action="UsarPastaPedida" Sequence="51">PASTA_PEDIDA</Custom>
-      <Custom Action="ConferirVersaoNsis" Sequence="52">NSIS_VERSAO</Custom>
     </InstallUISequence>
     <InstallExecuteSequence>
+      <Custom Action="ConferirVersoes" Sequence="26">NOT Installed</Custom>
+      <Custom Action="EsquecerPastaInstalada" Sequence="48"/>
       <Custom Action="GuardarPastaPedida" Sequence="49">INSTALLDIR</Custom>
       <Custom Action="UsarPastaPedida" Sequence="51">PASTA_PEDIDA</Custom>
-      <Custom Action="ConferirVersaoNsis" Sequence="52">NSIS_VERSAO</Custom>
-      <Custom Action="CopiarSobreNsis" Sequence="53">NSIS_PASTA AND NOT REMOVE</Custom>
       <Custom Action="PastaParaRemocao" Sequence="1001"/>
+      <Custom Action="ConferirPasta" Sequence="1002">NOT REMOVE</Custom>
+      <Custom Action="DadosCriarPasta" Sequence="1003">NOT REMOVE</Custom>
+      <Custom Action="DadosDesfazerPasta" Sequence="1004">NOT REMOVE</Custom>
       <Custom Action="EsperarFimDoPrograma" Sequence="1399"/>
-      <!-- The version replaced goes whole before this one comes in. -->
-      <RemoveExistingProducts Sequence="1401"/>
-      <Custom Action="PastaParaRemoverNsis" Sequence="1402">NSIS_PASTA AND NOT REMOVE</Custom>
-      <Custom Action="RemoverInstalacaoNsis" Sequence="1501">NSIS_PASTA AND NOT REMOVE</Custom>
+      <!-- The version replaced goes whole before this one comes in, within this installation's
+           transaction: if this one fails, that one is put back. -->
+      <RemoveExistingProducts Sequence="1501"/>
+      <Custom Action="DesfazerPasta" Sequence="3650">NOT REMOVE</Custom>
+      <Custom Action="CriarPasta" Sequence="3651">NOT REMOVE</Custom>
     </InstallExecuteSequence>
     <Directory Id="TARGETDIR" Name="SourceDir">
       <Directory Id="ProgramFiles64Folder">
@@ -222,42 +216,64 @@ def executar(comando, **opcoes):
         sys.exit("%s failed:\n%s%s" % (comando[0], resultado.stdout, resultado.stderr))
 
 
-def main():
-    if len(sys.argv) != 5:
-        sys.exit(__doc__)
-    pasta, versao, acao_msi, saida = sys.argv[1:]
-    pasta, acao_msi, saida = (os.path.abspath(caminho) for caminho in (pasta, acao_msi, saida))
-    pastas, arquivos = conteudo(pasta)
-    base = os.path.join(saida, "RelLicensaCliente-%s-windows-x64" % versao)
-    os.makedirs(saida, exist_ok=True)
-    assinar = "LANCADOR_CERTIFICADO" in os.environ
-    executar([sys.executable, ASSINAR] + [os.path.join(pasta, a) for a in arquivos
-                                         if a.lower().endswith((".exe", ".dll"))])
-    with tempfile.TemporaryDirectory() as trabalho:
-        with open(os.path.join(trabalho, "arquivos.nsh"), "w", encoding="utf-8") as nsh:
-            nsh.write(lista_nsis(pastas, arquivos))
-        # NSIS signs the uninstaller it makes and the installer itself through the same script.
-        executar(["makensis", "-V2", "-INPUTCHARSET", "UTF8", "-DVERSAO=" + versao,
-                  "-DPASTA=" + pasta, "-DARQUIVOS=" + os.path.join(trabalho, "arquivos.nsh"),
-                  "-DICONE=" + os.path.abspath(ICONE), "-DSAIDA=" + base + ".exe",
-                  "-DNOME=" + NOME, "-DEDITOR=" + EDITOR, "-DPASTA_DO_PRODUTO=" + PASTA,
-                  "-DREGISTRO=" + REGISTRO_NSIS, "-DREGISTRO_MSI=" + REGISTRO_MSI,
-                  "-DCODIGO_MSI={%s}" % str(CODIGO_DE_ATUALIZACAO).upper(),
-                  "-DPERMISSOES=" + PERMISSOES]
-                 + (["-DASSINAR=" + sys.executable + " " + os.path.abspath(ASSINAR)]
-                    if assinar else [])
-                 + [os.path.join(AQUI, "instalador.nsi")])
+def assinar(*caminhos):
+    executar([sys.executable, ASSINAR, *caminhos])
 
+
+def fazer_pacotes(pasta, acao_msi, base, versao):
+    """base.msi and base.exe, from the program's folder, signed when a certificate is set."""
+    pastas, arquivos = conteudo(pasta)
+    assinar(*[os.path.join(pasta, a) for a in arquivos if a.lower().endswith((".exe", ".dll"))])
+    with tempfile.TemporaryDirectory() as trabalho:
         # wixl takes the sources relative to the folder it runs in.
         os.symlink(pasta, os.path.join(trabalho, "programa"))
         os.symlink(os.path.abspath(ICONE), os.path.join(trabalho, "RelLicensaCliente.ico"))
-        shutil.copyfile(acao_msi, os.path.join(trabalho, "acao_msi.dll"))
-        executar([sys.executable, ASSINAR, os.path.join(trabalho, "acao_msi.dll")])
+        acao = os.path.join(trabalho, "acao_msi.dll")
+        shutil.copyfile(acao_msi, acao)
+        assinar(acao)
         with open(os.path.join(trabalho, "programa.wxs"), "w", encoding="utf-8") as arquivo:
             arquivo.write(wxs(pastas, arquivos, versao))
         executar(["wixl", "-a", "x64", "-o", base + ".msi", "programa.wxs"], cwd=trabalho)
-        executar(["msibuild", base + ".msi", "-q"] + consultas_de_permissoes(pastas, arquivos))
-        executar([sys.executable, ASSINAR, base + ".msi"])
+        # wixl writes a rollback action as a deferred one: its type is set here (a DLL's entry, 1,
+        # whose failure is ignored, 64, run on rollback, 256, in the script, 1024, as the system,
+        # 2048).
+        rollback = ("UPDATE `CustomAction` SET `Type` = %d WHERE `Action` = 'DesfazerPasta'"
+                    % (1 | 64 | 256 | 1024 | 2048))
+        # A folder named on the command line of an msiexec that is not elevated yet (a
+        # double-click, the front end run by a user) reaches the elevated installation only as a
+        # secure property; wixl marks only the Upgrade table's property as one.
+        seguras = ("UPDATE `Property` SET `Value` = 'VERSOES_INSTALADAS;INSTALLDIR' "
+                   "WHERE `Property` = 'SecureCustomProperties'")
+        executar(["msibuild", base + ".msi", "-q", rollback, "-q", seguras]
+                 + consultas_de_permissoes(pastas, arquivos))
+        assinar(base + ".msi")
+
+        # The front end carries the signed MSI and custom action, and is signed by makensis itself
+        # once made: that command's status counts (= 0), so a failure to sign fails the build.
+        executar(["makensis", "-V2", "-INPUTCHARSET", "UTF8", "-DVERSAO=" + versao,
+                  "-DMSI=" + base + ".msi", "-DACAO=" + acao, "-DICONE=" + os.path.abspath(ICONE),
+                  "-DSAIDA=" + base + ".exe", "-DNOME=" + NOME, "-DEDITOR=" + EDITOR,
+                  "-DPASTA_DO_PRODUTO=" + PASTA, "-DREGISTRO_MSI=" + REGISTRO_MSI,
+                  "-DCODIGO_MSI={%s}" % str(CODIGO_DE_ATUALIZACAO).upper(),
+                  '-DASSINAR="%s" "%s"' % (sys.executable, os.path.abspath(ASSINAR)),
+                  os.path.join(AQUI, "instalador.nsi")])
+
+
+def main():
+    if len(sys.argv) not in (4, 5):
+        sys.exit(__doc__)
+    pasta, acao_msi, saida = (os.path.abspath(caminho) for caminho in sys.argv[1:4])
+    versao = sys.argv[4] if len(sys.argv) == 5 else PRODUTO["versao"]
+    base = os.path.join(saida, "%s-%s-windows-x64" % (PASTA, versao))
+    os.makedirs(saida, exist_ok=True)
+    try:
+        fazer_pacotes(pasta, acao_msi, base, versao)
+    except SystemExit:
+        # No package is left that a failure left unsigned or half made.
+        for pacote in (base + ".msi", base + ".exe"):
+            if os.path.exists(pacote):
+                os.remove(pacote)
+        raise
 
 
 if __name__ == "__main__":

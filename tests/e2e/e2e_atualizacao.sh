@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
 # A newer version over an older one, and back, under Wine, with either package:
-#   e2e_atualizacao.sh nsis|msi
+#   e2e_atualizacao.sh exe|msi
 # The older version is the same folder with a file and a folder more, under version 1.0.0.0:
 # - installed into a folder of the administrator's choice (blanks, accents, Chinese), with the
-#   program open from it: the newer package, silent, ends with an error and leaves the
-#   installation as it was;
-# - NSIS by hand, the program still open: its pages in Portuguese, the installed folder
+#   program open from it: the newer package, silent, ends with an error (the EXE's code 3) and
+#   leaves the installation as it was;
+# - the EXE by hand, the program still open: its pages in Portuguese, the installed folder
 #   proposed, then a box that says the program is open and waits; the program closed, Repetir
-#   goes on. MSI, silent, once the program is closed;
+#   goes on to the last page. The MSI, silent, once the program is closed;
 # - either way the newer version replaces the older one where it is: none of the old files left,
 #   one entry in Add/Remove Programs, under the new version, nothing under Program Files; the
 #   program runs from there;
-# - the older package over the newer one, silent, is refused and changes nothing (NSIS by hand
-#   asks first; the test answers No);
+# - the older package over the newer one, silent, is refused (the EXE's code 4) and changes
+#   nothing; the EXE by hand says why and ends with the same code;
 # - a newer one still, with another folder named on its command line, goes there and removes the
 #   installation it replaces;
 # - the removal leaves nothing.
-# Pictures of the NSIS pages are left in CAPTURAS (instalador_*.png).
+# Pictures of the EXE's pages are left in CAPTURAS (instalador_*.png).
 source "$(dirname "$0")/comum.sh"
 source "$(dirname "$0")/instaladores_windows.sh"
 tipo=$1
@@ -25,7 +25,7 @@ export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
 raiz_escolhida="$WINEPREFIX/drive_c/Meus Relatórios"
 pasta="$raiz_escolhida/Licença 报表"
 antiga=1.0.0.0
-trap 'rm -rf "$raiz_escolhida"; encerrar' EXIT
+trap 'rm -rf "$raiz_escolhida" "$WINEPREFIX/drive_c/Outra raiz"; encerrar_pacotes' EXIT
 iniciar_tela
 iniciar_servidor
 
@@ -64,9 +64,9 @@ afirmar_igual "$antes" "$(echo $antiga && esperado "$TRABALHO/antiga")" "the old
 
 PROGRAMA="$pasta/RelLicensaCliente.exe"
 iniciar_conectado
-# Silent, NSIS says why it stopped: 3, the program open; 4, a newer version installed. The MSI's
-# status is Windows Installer's 1603 (its low byte, 67, under Wine).
-esperar_status() { # <status of NSIS> <what> <command...>
+# Silent, the EXE says why it stopped: 3, the program open; 4, a newer version installed. The
+# MSI's status is Windows Installer's 1603 (its low byte, 67, under Wine).
+esperar_status() { # <status of the EXE> <what> <command...>
     local esperado=$1 que=$2 status=0
     shift 2
     "$@" || status=$?
@@ -77,7 +77,7 @@ esperar_status $SAIDA_PROGRAMA_ABERTO "the status of a silent upgrade while the 
     instalar_pacote "$tipo" "$PACOTE"
 afirmar_igual "$(estado)" "$antes" "the installation after a silent attempt while the program was open"
 
-if [ "$tipo" = nsis ]; then
+if [ "$tipo" = exe ]; then
     wine "$PACOTE.exe" >/dev/null 2>&1 &
     pid_instalador=$!
     tela_do_instalador 1_boas_vindas "$INSTALADOR" "Próximo > Cancelar"
@@ -88,6 +88,9 @@ if [ "$tipo" = nsis ]; then
     esperar_que '[ -n "$(xclip -o -selection clipboard 2>/dev/null)" ]' || falhar "no folder proposed"
     afirmar_igual "$(xclip -o -selection clipboard)" "$(caminho_visto "$pasta")" "the folder proposed"
     no_instalador "$INSTALADOR " Return
+    # Its picture shows a black box: Wine 8 on a display without a window manager leaves a box
+    # shown while an NSIS installer installs unpainted (a bare NSIS script does the same). Its
+    # text is read instead.
     tela_do_instalador 3_programa_aberto "$INSTALADOR" "Repetir Cancelar"
     [[ $(wine "$LER_CAIXA" "$INSTALADOR" | tr -d '\r') == *"está aberto"* ]] ||
         falhar "the box does not say that the program is open"
@@ -110,20 +113,25 @@ fechar_e_conferir
 
 esperar_status $SAIDA_VERSAO_MAIS_NOVA "the status of the older version, silent, over the newer one" \
     instalar_pacote "$tipo" "$pacote_antigo"
-if [ "$tipo" = nsis ]; then
+if [ "$tipo" = exe ]; then
     wine "$pacote_antigo.exe" >/dev/null 2>&1 &
     pid_instalador=$!
-    tela_do_instalador 5_versao_mais_nova "$INSTALADOR" "Sim Não"
-    no_instalador "$INSTALADOR" Return # No, the default
+    tela_do_instalador 5_versao_mais_nova "$INSTALADOR" "OK"
+    [[ $(wine "$LER_CAIXA" "$INSTALADOR" | tr -d '\r') == *"é mais nova que esta"* ]] ||
+        falhar "the box does not say that a newer version is installed"
+    no_instalador "$INSTALADOR" Return
     status=0
     wait "$pid_instalador" || status=$?
-    afirmar_igual "$status" $SAIDA_CANCELADA "the status of the older installer, answered No"
+    afirmar_igual "$status" $SAIDA_VERSAO_MAIS_NOVA "the status of the older installer by hand"
 fi
 afirmar_igual "$(estado)" "$depois" "the installation after the older version was refused"
 
 # The administrator's folder wins: a newer version installed silently with /D= (INSTALLDIR=)
 # naming another folder goes there, and the installation it replaces goes whole.
-outra="$raiz_escolhida/Outra pasta"
+# It is under a folder of its own: Wine reports every folder as its user's, and a folder that
+# another account owns above the installation's is refused (the installer made "Meus Relatórios"
+# as only administrators may change it, which Windows would report).
+outra="$WINEPREFIX/drive_c/Outra raiz/Outra pasta"
 fazer_pacotes 99.0.0.0 "$PASTA_DO_PACOTE" "$TRABALHO"
 pacote_novo="$TRABALHO/RelLicensaCliente-99.0.0.0-windows-x64"
 instalar_pacote "$tipo" "$pacote_novo" "$outra" ||

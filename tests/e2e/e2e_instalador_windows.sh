@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# The Windows installer (NSIS) under Wine, as an administrator uses it, in the test run's prefix:
+# The EXE (the MSI's front end) under Wine, as an administrator deploys it, in the test run's
+# prefix:
 #   e2e_instalador_windows.sh instalar
-#     makes the installers when the build is newer, runs the NSIS one silently and checks that
-#     C:\Program Files\RelLicensaCliente holds exactly the files that `cmake --install` lays out,
-#     that the installer asked Windows to let only administrators change that folder, the
-#     uninstaller's and what they hold (Wine keeps no permissions, so its calls are read from
-#     Wine's trace), that the program is registered for removal under its version, that every DLL
-#     that the program or a file in DLL\lib imports is one of every Windows or lies beside it, and
-#     that OpenSSL names no folder of the build machine;
+#     makes the packages when the build is newer, runs the EXE silently and checks that
+#     C:\Program Files\RelLicensaCliente holds exactly the files that `cmake --install` lays out;
+#     that the folder was made with a descriptor that lets users only read and run, in the call
+#     that made it, before anything went in (Wine keeps no permissions, so its calls are read from
+#     Wine's trace); that the program has one entry in Add/Remove Programs, msiexec's, under its
+#     version and publisher, and nothing under ProgramData; that every DLL that the program or a
+#     file in DLL\lib imports is one of every Windows or lies beside it; that no file shipped names
+#     a folder of the build machine, and OpenSSL reads only from System32;
 #   e2e_instalador_windows.sh desinstalar
-#     runs the registered quiet uninstall command as a deployment tool does: with the program
-#     open it fails with code 3 and changes nothing; with a file that cannot be opened for
-#     another reason, code 6; then, a read-only file among them, it returns 0 only once neither
-#     the folder nor the registration is left.
+#     runs the registered uninstall command quietly, as a deployment tool does: with the program
+#     open it fails and changes nothing; then, a read-only file among them, it returns 0 only once
+#     neither the folder nor the registration is left.
 source "$(dirname "$0")/comum.sh"
 source "$(dirname "$0")/instaladores_windows.sh"
 acao=$1
@@ -21,14 +22,16 @@ iniciar_tela
 
 case "$acao" in
 instalar)
+    # The installation is the fixture's: it stays for the tests of the installed program.
+    trap encerrar EXIT
     if [ ! -e "$PACOTE.exe" ] || [ "$ARVORE/app/RelLicensaCliente.exe" -nt "$PACOTE.exe" ]; then
         cmake --build "$ARVORE" --target instaladores >"$TRABALHO/instaladores.log" 2>&1 ||
             falhar "could not make the installers: $(tail -n 20 "$TRABALHO/instaladores.log")"
     fi
-    # The calls that set permissions, as Wine's relay trace shows them.
+    # The calls that make folders and files and read descriptors, as Wine's relay trace shows them.
     traco="$TRABALHO/instalacao.traco"
     wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /f \
-        /d 'advapi32.ConvertStringSecurityDescriptorToSecurityDescriptorW;advapi32.TreeResetNamedSecurityInfoW' >/dev/null 2>&1
+        /d 'advapi32.ConvertStringSecurityDescriptorToSecurityDescriptorW;kernel32.CreateDirectoryW;kernel32.CreateFileW' >/dev/null 2>&1
     LANCADOR_LINHA_BRUTA="instalador /S" WINEDEBUG=+relay \
         wine "$INICIAR_COM_LINHA" "$(caminho_visto "$PACOTE.exe")" >/dev/null 2>"$traco" ||
         falhar "the installer ended with status $?"
@@ -36,30 +39,24 @@ instalar)
     [ -d "$pasta" ] || falhar "the installer made no $pasta"
     afirmar_igual "$(arquivos_em "$pasta")" "$(arquivos_em "$PASTA_DO_PACOTE")" "files installed"
 
-    # Each security descriptor asked for lets users only read and run; it replaces, with nothing
-    # kept from the parent or from what was there (owner, protected DACL, no explicit entries
-    # kept), the permissions of the program's folder and of the uninstallers', and all they hold.
+    # The folder is made with a security descriptor (a non-null SECURITY_ATTRIBUTES) in the first
+    # call that touches it or anything in it, and that descriptor lets users only read and run,
+    # with nothing of the parent's.
+    primeira=$(grep -a 'Call KERNEL32.Create\(Directory\|File\)W(\w* L"C:\\\\Program Files\\\\RelLicensaCliente' "$traco" |
+        head -n 1 | sed 's/.*Call KERNEL32\.//')
+    [[ $primeira == 'CreateDirectoryW('*'L"C:\\Program Files\\RelLicensaCliente",'*[1-9a-f]*')'* ]] ||
+        falhar "the folder was not made with its descriptor before anything went in: $primeira"
     mapfile -t descritores < <(grep -a 'Call advapi32.ConvertStringSecurityDescriptorToSecurityDescriptorW' "$traco" |
         sed -n 's/.*(\w* L"\([^"]*\)",.*/\1/p' | sort -u)
-    [ ${#descritores[@]} -gt 0 ] || falhar "the installer set no permissions"
+    afirmar_igual "${#descritores[@]}" 1 "descriptors read by the installation"
     /usr/bin/python3 "$RAIZ/tests/e2e/permissoes.py" "${descritores[@]}" || falhar "permissions too wide"
-    aplicadas=$(grep -a 'Call advapi32.TreeResetNamedSecurityInfoW' "$traco" |
-        sed -n 's/.*(\w* L"\(.*\)",00000001,80000005,[0-9a-f]*[1-9a-f][0-9a-f]*,00000000,[0-9a-f]*[1-9a-f][0-9a-f]*,00000000,00000000,.*/\1/p' |
-        sed 's/\\\\/\\/g' | sort)
-    afirmar_igual "$aplicadas" "$(printf '%s\n' 'C:\Program Files\RelLicensaCliente' 'C:\ProgramData\RelLicensaCliente' | sort)" \
-        "folders whose owner and permissions the installer resets, with all they hold"
-    desinstalador=$(readlink -f "$(winepath -u "$(registrado UninstallString | sed 's/^"\([^"]*\)".*/\1/')" 2>/dev/null)")
-    [[ $desinstalador == "$(readlink -f "$PASTA_DOS_DESINSTALADORES")"/*/Uninstall.exe && -f $desinstalador ]] ||
-        falhar "the uninstaller registered is not in a folder of its own under ProgramData: $desinstalador"
-    afirmar_igual "$(registrado QuietUninstallString)" \
-        "\"$(winepath -w "$desinstalador" 2>/dev/null)\" /S _?=C:\Program Files\RelLicensaCliente" \
-        "the quiet uninstall command"
+
+    afirmar_igual "$(entradas)" "msi " "entries in Add/Remove Programs"
     afirmar_igual "$(registrado DisplayVersion)" "$VERSAO" "versions in Add/Remove Programs"
-    # The size Add/Remove Programs shows, in KB: the folder's, within a block per file.
-    tamanho=$(( $(registrado EstimatedSize) ))
-    esperado=$(du -s --apparent-size -k "$pasta" | cut -f1)
-    (( tamanho > 0 && tamanho >= esperado - 64 && tamanho <= esperado + 64 )) ||
-        falhar "EstimatedSize is $tamanho KB for a folder of $esperado KB"
+    afirmar_igual "$(registrado Publisher)" "$EDITOR" "the publisher in Add/Remove Programs"
+    nada_em_programdata
+    [ -z "$(find "$WINEPREFIX/drive_c/users" "$WINEPREFIX/drive_c/windows/temp" -iname '*.msi' -o -iname 'acao_msi.dll' 2>/dev/null)" ] ||
+        falhar "the EXE left its package behind"
 
     # The client library loads from DLL\lib with what it needs beside it (the OpenSSL DLLs), so
     # that a site can swap the set; anything else must come with every Windows the program
@@ -80,14 +77,19 @@ instalar)
         done
     done
 
-    # No path of the build machine compiled into OpenSSL, and its configuration, engines and
-    # modules folders in System32, which only administrators may create or change: from a
-    # folder any user may create, Windows would read openssl.cnf, or load modules, of theirs.
-    for arquivo in "$pasta"/DLL/lib/lib{crypto,ssl}-*.dll; do
+    # No file shipped names a folder of the build machine: the program's exe and DLLs, the
+    # packages' checks and both packages. (The static Qt's prefix in the exe is then a folder
+    # under the program's own: Qt looks for plugins and settings nowhere a user may write.) OpenSSL's configuration, engines and modules
+    # folders are in System32, which only administrators may create or change: from a folder any
+    # user may create, Windows would read openssl.cnf, or load modules, of theirs.
+    for arquivo in "$pasta/RelLicensaCliente.exe" "$pasta"/DLL/lib/*.dll "$ACAO_MSI" "$PACOTE.exe" \
+        "$PACOTE.msi"; do
         textos=$(strings -e l "$arquivo"; strings "$arquivo")
-        caminhos=$(grep -E '(^|[ "])/(home|root|tmp|usr|work|build)/|\.cache/' <<<"$textos" || true)
+        caminhos=$(grep -E '(^|[ "=])/(home|root|tmp|usr|work|build|srv)/|\.cache/' <<<"$textos" || true)
         [ -z "$caminhos" ] || falhar "$(basename "$arquivo") holds paths of the build machine: $caminhos"
     done
+    prefixo=$(strings "$pasta/RelLicensaCliente.exe" | sed -n 's/^qt_prfxpath=//p')
+    [[ $prefixo == ./* ]] || falhar "the static Qt's prefix is not under the program's folder: $prefixo"
     pastas=$(strings "$pasta"/DLL/lib/libcrypto-*.dll | grep -oE '^(OPENSSL|ENGINES|MODULES)DIR: "[^"]*"')
     afirmar_igual "$(wc -l <<<"$pastas")" 3 "OpenSSL's folders found in libcrypto"
     while IFS= read -r linha; do
@@ -101,22 +103,11 @@ desinstalar)
     antes=$(arquivos_em "$pasta")
     status=0
     desinstalar_como_ferramenta || status=$?
-    afirmar_igual "$status" "$SAIDA_PROGRAMA_ABERTO" "the uninstall command's status with the program open"
+    afirmar_igual "$status" "$SAIDA_MSI_FALHOU" "the uninstall command's status with the program open"
     afirmar_igual "$(arquivos_em "$pasta")" "$antes" "the files after a removal refused"
     afirmar_igual "$(registrado DisplayVersion)" "$VERSAO" "the entry after a removal refused"
     fechar_e_conferir
-    # Only a file held open counts as in use. One that cannot be opened for another reason (here
-    # a folder where a file of the program should be) ends the removal with code 6; a read-only
-    # file is no obstacle.
-    relatorio="$pasta/relatorios/mv_relacao_licensa_cliente.relatorio"
-    mv "$relatorio" "$TRABALHO/relatorio"
-    mkdir "$relatorio"
-    status=0
-    desinstalar_como_ferramenta || status=$?
-    afirmar_igual "$status" $SAIDA_ARQUIVO_INALTERAVEL "the uninstall command's status with a folder in a file's place"
-    afirmar_igual "$(registrado DisplayVersion)" "$VERSAO" "the entry after that removal failed"
-    rmdir "$relatorio"
-    mv "$TRABALHO/relatorio" "$relatorio"
+    # A read-only file is no obstacle.
     chmod a-w "$pasta/jasperviewer.jar"
     remover_instalacao "$pasta"
     ;;

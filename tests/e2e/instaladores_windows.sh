@@ -1,16 +1,19 @@
-# Shared steps of the tests of the Windows installers (NSIS and MSI) under Wine, sourced after
-# comum.sh. Expects ARVORE (the Windows build tree), VERSAO (the project's version), ACAO_MSI
-# (the MSI's custom action) and INICIAR_COM_LINHA in the environment.
+# Shared steps of the tests of the Windows packages (the MSI and its EXE front end) under Wine,
+# sourced after comum.sh. Expects ARVORE (the Windows build tree), VERSAO (the project's version),
+# ACAO_MSI (the packages' checks) and INICIAR_COM_LINHA in the environment.
 PASTA_PADRAO="$WINEPREFIX/drive_c/Program Files/RelLicensaCliente"
 # The folder the packages are made of, and this version's packages, without their extension.
 PASTA_DO_PACOTE="$ARVORE/instaladores/RelLicensaCliente"
 PACOTE="$ARVORE/pacotes/RelLicensaCliente-$VERSAO-windows-x64"
 REGISTRO_REMOCAO='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 MSIEXEC="$WINEPREFIX/drive_c/windows/system32/msiexec.exe"
-# Where the NSIS installer keeps its uninstaller, a folder per installation (Windows deletes one
-# that has run when it next starts; Wine's prefix never does, so the tests look at the entries
-# due for that).
-PASTA_DOS_DESINSTALADORES="$WINEPREFIX/drive_c/ProgramData/RelLicensaCliente"
+EDITOR=$(/usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["editor"])' \
+    "$RAIZ/produto.json")
+
+# Exit codes of the EXE (instalador.nsi); a Wine process's code arrives as its low byte: msiexec's
+# 1603 comes as 67.
+SAIDA_CANCELADA=1 SAIDA_PROGRAMA_ABERTO=3 SAIDA_VERSAO_MAIS_NOVA=4 SAIDA_PASTA_RECUSADA=5
+SAIDA_MSIEXEC_FALHOU=6 SAIDA_REINICIAR=7 SAIDA_REINICIANDO=8 SAIDA_MSI_FALHOU=67
 
 # The files under a folder, one relative path per line, sorted.
 arquivos_em() { (cd "$1" && find . -type f | sort); }
@@ -24,9 +27,15 @@ registrado() { # <value name>
     [ ! -e "$exportado" ] || /usr/bin/python3 "$RAIZ/tests/e2e/valores_registrados.py" "$exportado" "$1"
 }
 
+# The entries of the program in Add/Remove Programs, one word each: msi (removed by MsiExec) or
+# what else their removal command is.
+entradas() {
+    registrado UninstallString | sed -e 's/^MsiExec.*/msi/I' | sort | tr '\n' ' '
+}
+
 # Makes the packages of another version from a folder: <version> <program folder> <output>.
 fazer_pacotes() {
-    /usr/bin/python3 "$RAIZ/instaladores/windows/instaladores.py" "$2" "$1" "$ACAO_MSI" "$3" >/dev/null
+    /usr/bin/python3 "$RAIZ/instaladores/windows/instaladores.py" "$2" "$ACAO_MSI" "$3" "$1" >/dev/null
 }
 
 # Runs a Windows program with exactly this raw command line and waits for it: its exit code.
@@ -34,61 +43,58 @@ executar_linha() { # <program (a path of this machine)> <command line>
     LANCADOR_LINHA_BRUTA=$2 wine "$INICIAR_COM_LINHA" "$(caminho_visto "$1")" >/dev/null 2>&1
 }
 
-# Installs a package silently (nsis or msi; the path without the extension), into the folder
-# given or the one the package chooses; returns the installer's exit code.
+# Installs a package silently (exe or msi; the path without the extension), into the folder given
+# or the one the package chooses; returns the installer's exit code. msiexec keeps its log in
+# $TRABALHO/msiexec.log.
 instalar_pacote() { # <kind> <package> [folder]
     local pasta=${3:+$(caminho_visto "$3")}
     case $1 in
-    nsis) executar_linha "$2.exe" "instalador /S${pasta:+ /D=$pasta}" ;;
-    msi) executar_linha "$MSIEXEC" "msiexec /i \"$(caminho_visto "$2.msi")\" /qn${pasta:+ INSTALLDIR=\"$pasta\"}" ;;
+    exe) executar_linha "$2.exe" "instalador /S${pasta:+ /D=$pasta}" ;;
+    msi) executar_linha "$MSIEXEC" "msiexec /i \"$(caminho_visto "$2.msi")\" /qn /norestart${pasta:+ INSTALLDIR=\"$pasta\"} /l*v \"$(caminho_visto "$TRABALHO/msiexec.log")\"" ;;
     esac
 }
 
-# Exit codes of the NSIS installer and uninstaller (a Wine process's code arrives as its low byte:
-# the MSI's 1603 comes as 67).
-SAIDA_CANCELADA=1 SAIDA_PROGRAMA_ABERTO=3 SAIDA_VERSAO_MAIS_NOVA=4 SAIDA_REMOCAO_FALHOU=5
-SAIDA_ARQUIVO_INALTERAVEL=6 SAIDA_MSI_FALHOU=67
+# The reason msiexec's log gives for a failure (what the packages' checks write after "Motivo da
+# falha: "), in UTF-8.
+motivo_no_registro() {
+    iconv -f cp1252 -t utf-8 "$TRABALHO/msiexec.log" | tr -d '\r' | sed -n 's/.*Motivo da falha: //p' | tail -n 1
+}
 
-# Runs the registered quiet uninstall command of the program's entry as a deployment tool runs it:
-# read from Add/Remove Programs, waited for; returns its exit code. MSI entries register
-# "MsiExec.exe /X{product}", to which the tool adds /qn.
+# Runs the registered uninstall command of the program's entry as a deployment tool runs it,
+# quietly and without a restart, read from Add/Remove Programs and waited for; returns its exit
+# code. msiexec keeps its log in $TRABALHO/msiexec.log.
 desinstalar_como_ferramenta() {
-    local comando programa
-    comando=$(registrado QuietUninstallString)
-    if [ -z "$comando" ]; then
-        comando="$(registrado UninstallString) /qn"
-        programa=$MSIEXEC
-    else
-        programa=$(readlink -f "$(winepath -u "$(sed 's/^"\([^"]*\)".*/\1/' <<<"$comando")" 2>/dev/null)")
-    fi
-    [[ $comando == *[!\ ]* ]] || falhar "no uninstall command registered"
-    executar_linha "$programa" "$comando"
+    local comando
+    comando=$(registrado UninstallString)
+    [[ $comando == MsiExec* ]] || falhar "the uninstall command registered is not msiexec's: [$comando]"
+    executar_linha "$MSIEXEC" "$comando /qn /norestart /l*v \"$(caminho_visto "$TRABALHO/msiexec.log")\""
 }
 
 # Removes the installation in the folder through its registered command, and checks that, by
-# the time the command returns, neither the folder, nor the entry in Add/Remove Programs, nor the
-# NSIS uninstaller's folder is left.
+# the time the command returns, neither the folder, nor the entry in Add/Remove Programs, nor
+# the folder the program registers is left, and that nothing was kept under ProgramData.
 remover_instalacao() { # <folder>
     desinstalar_como_ferramenta || falhar "the registered uninstall command ended with status $?"
     [ ! -e "$1" ] || falhar "the removal left $(cd "$1" && find . | tr '\n' ' ')"
     afirmar_igual "$(registrado DisplayVersion)" "" "entries in Add/Remove Programs after the removal"
-    apagar_na_partida
+    ! wine reg query 'HKLM\Software\RelLicensaCliente' >/dev/null 2>&1 ||
+        falhar "the removal left HKLM\\Software\\RelLicensaCliente"
+    nada_em_programdata
 }
 
-# What Windows does when it next starts: deletes the files and folders due for deletion
-# (PendingFileRenameOperations). Any file left under the uninstallers' folder must be among them.
-apagar_na_partida() {
-    local pendentes arquivo
-    pendentes=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
-        /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' |
-        sed -n 's/^ *PendingFileRenameOperations *REG_MULTI_SZ *//p' | sed 's/\\0/\n/g' |
-        sed -n 's/^\\??\\//p' || true)
-    while IFS= read -r arquivo; do
-        [ -n "$arquivo" ] || continue
-        grep -qixF "$(winepath -w "$arquivo" 2>/dev/null)" <<<"$pendentes" ||
-            falhar "left behind, and not due for deletion: $arquivo"
-    done < <(find "$PASTA_DOS_DESINSTALADORES" -type f 2>/dev/null)
-    rm -rf "$PASTA_DOS_DESINSTALADORES"
-    wine reg delete 'HKLM\System\CurrentControlSet\Control\Session Manager' \
-        /v PendingFileRenameOperations /f >/dev/null 2>&1 || true
+nada_em_programdata() {
+    local achados
+    achados=$(find "$WINEPREFIX/drive_c/ProgramData" -iname '*RelLicensa*' 2>/dev/null || true)
+    [ -z "$achados" ] || falhar "the installation keeps something under ProgramData: $achados"
 }
+
+# At the end of a test, whatever happened, the program's installation goes (the tests of the
+# packages share the run's prefix: one that failed half-way must not decide the next one's
+# result), then what comum.sh cleans.
+encerrar_pacotes() {
+    local comando
+    comando=$(registrado UninstallString 2>/dev/null | head -n 1) || true
+    [[ $comando != MsiExec* ]] || executar_linha "$MSIEXEC" "$comando /qn /norestart" || true
+    encerrar
+}
+trap encerrar_pacotes EXIT
