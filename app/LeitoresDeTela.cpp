@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -172,6 +173,20 @@ void filtrarEventosDeAcessibilidade(QAccessibleEvent* evento) {
 }
 
 } // namespace
+
+void esperarPonteDosLeitoresDeTela() {
+    if (QAccessible::isActive() || !QGuiApplicationPrivate::platformIntegration()->accessibility())
+        return;
+    QEventLoop espera;
+    QTimer consulta;
+    QObject::connect(&consulta, &QTimer::timeout, &espera, [&espera] {
+        if (QAccessible::isActive())
+            espera.quit();
+    });
+    consulta.start(20);
+    QTimer::singleShot(1000, &espera, &QEventLoop::quit);
+    espera.exec(QEventLoop::ExcludeUserInputEvents);
+}
 
 void registrarInterfacesParaLeitoresDeTela() {
     static const bool registrado = [] {

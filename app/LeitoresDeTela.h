@@ -20,6 +20,13 @@ class QWidget;
 //   selecionado") when moving between fields and while a date was typed.
 void registrarInterfacesParaLeitoresDeTela();
 
+// Returns once the platform's bridge to screen readers is up, or at once where the platform has
+// none, or after a second (a bridge without a screen reader stays down). A window shown before its
+// bridge is up reaches the screen reader without its texts: Orca 48 then announces a message box
+// by its title and button alone. Windows shown from the event loop need no wait; a box shown
+// while the program starts does.
+void esperarPonteDosLeitoresDeTela();
+
 // A row of dates by what its combo shows, or, with the combo's text cleared, by the combo's own
 // name ("Data filtrada, linha 1").
 QString nomeDaLinha(const QComboBox& data);

@@ -1,5 +1,7 @@
 #include "app/RelatorioDeErro.h"
 
+#include "app/LeitoresDeTela.h"
+
 #include "platform/caixa_de_erro.h"
 #include "platform/caminho_programa.h"
 
@@ -105,6 +107,7 @@ void relatarErro(std::exception_ptr erro) {
     const QString texto = textoDoRelatorio(erro);
     if (plataforma::mostrarCaixaDeErroDoSistema(titulo.toStdString(), texto.toStdString()))
         return;
+    esperarPonteDosLeitoresDeTela();
     CaixaDeErro caixa(titulo, texto);
     caixa.exec();
 }

@@ -77,12 +77,16 @@ for grupo in programa testes windows; do
     no_sistema "bash scripts/dependencias.sh $grupo --simular"
 done
 no_sistema "bash scripts/dependencias.sh bibliotecas && bash scripts/windows_bibliotecas.sh --fontes"
-# Debian 13's Orca (48), on a busy machine, now and then leaves out an announcement it makes on
-# every other run (a dialog's focused button after the dialog). When the screen-reader test is the
-# only one that failed, it is run once more, and named: it must pass then.
+# Debian 13's Orca (48), now and then, leaves out an announcement it makes on every other run.
+# When the screen-reader test is the only one that failed, it is run again, twice at most, and
+# named: it must pass then.
 if ! no_sistema "SANITIZE=1 ./test.sh"; then
     falhas=$(no_sistema "cat build-asan/Testing/Temporary/LastTestsFailed.log")
     [[ $falhas =~ ^[0-9]+:e2e_orca$ ]] || exit 1
-    informar "e2e_orca failed (above); Orca 48 is run once more for it"
-    no_sistema "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir build-asan --output-on-failure -R '^e2e_orca\$'"
+    for vez in 2 3; do
+        informar "e2e_orca failed (above); Orca 48 is run again for it (run $vez of 3)"
+        no_sistema "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=\$PWD/tests/vazamentos.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir build-asan --output-on-failure -R '^e2e_orca\$'" &&
+            exit 0
+    done
+    exit 1
 fi

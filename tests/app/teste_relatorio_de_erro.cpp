@@ -92,12 +92,16 @@ TEST(RelatarErro, CaixaModalComTituloIconeDeParadaEUmBotaoOk) {
 
 TEST(RelatarErro, CtrlCCopiaTituloETextoDaCaixa) {
     QGuiApplication::clipboard()->clear();
-    QTimer::singleShot(0, [] {
-        QWidget* caixa = QApplication::activeModalWidget();
-        ASSERT_NE(caixa, nullptr);
-        QTest::keyClick(caixa, Qt::Key_C, Qt::ControlModifier);
-        QTest::keyClick(caixa, Qt::Key_Return);
+    // The box comes once the screen readers' bridge is up (or has not come up in a second).
+    QTimer usuario;
+    QObject::connect(&usuario, &QTimer::timeout, [&usuario] {
+        if (QWidget* caixa = QApplication::activeModalWidget()) {
+            usuario.stop();
+            QTest::keyClick(caixa, Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(caixa, Qt::Key_Return);
+        }
     });
+    usuario.start(10);
     relatarErro(std::make_exception_ptr(std::runtime_error("Sem conexão")));
     const QString linha = "---------------------------\n";
     EXPECT_EQ(QGuiApplication::clipboard()->text(), linha + tituloDaAplicacao() + "\n" + linha +
