@@ -329,8 +329,10 @@ DWORD apagarPastaVazia(const std::wstring& pasta) {
 }
 
 // Makes the folder with the descriptor from the start, and whatever of its parents is missing with
-// the same descriptor, so that no other account may rename them. An empty folder that is taken is
-// deleted first (apagarPastaVazia); our installation's folder is installed over as it is.
+// the same descriptor, so that no other account may rename them. A folder found there is deleted
+// first when empty (apagarPastaVazia), and refused otherwise: our installation's too, which the
+// version replaced has removed by now, so that one made in its place by another account, in the
+// moment between, is never taken for it.
 DWORD criarPasta(const std::wstring& pedida, const std::wstring& instalada,
                  const std::wstring& sddl, std::wstring& motivo) {
     const std::wstring pasta = caminhoCompleto(pedida);
@@ -338,8 +340,6 @@ DWORD criarPasta(const std::wstring& pedida, const std::wstring& instalada,
     if (!motivo.empty())
         return ERROR_ACCESS_DENIED;
     const bool nossa = mesmaPasta(pasta, instalada);
-    if (nossa && GetFileAttributesW(pasta.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return ERROR_SUCCESS;
     const Descritor descritor(sddl);
     if (!descritor.valor)
         return GetLastError();

@@ -196,6 +196,8 @@ Section
     Call BarraSemFim
     File "/oname=$PLUGINSDIR\pacote.msi" "${MSI}"
     StrCpy $R1 "$PLUGINSDIR\msiexec.log"
+    ; ExecWait leaves $0 as it was when msiexec cannot be started: never taken for a success.
+    StrCpy $0 -1
     ExecWait '"$SYSDIR\msiexec.exe" /i "$PLUGINSDIR\pacote.msi" $InterfaceDoMsiexec /norestart INSTALLDIR="$INSTDIR" /l*v "$R1"' $0
     SendMessage $1 0x40A 0 0
     ${Select} $0

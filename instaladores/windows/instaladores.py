@@ -165,14 +165,14 @@ def wxs(pastas, arquivos, versao):
       <Custom Action="UsarPastaPedida" Sequence="51">PASTA_PEDIDA</Custom>
       <Custom Action="PastaParaRemocao" Sequence="1001"/>
       <Custom Action="ConferirPasta" Sequence="1002">NOT REMOVE</Custom>
-      <Custom Action="DadosCriarPasta" Sequence="1003">NOT REMOVE</Custom>
-      <Custom Action="DadosDesfazerPasta" Sequence="1004">NOT REMOVE</Custom>
+      <Custom Action="DadosCriarPasta" Sequence="1003">NOT Installed</Custom>
+      <Custom Action="DadosDesfazerPasta" Sequence="1004">NOT Installed</Custom>
       <Custom Action="EsperarFimDoPrograma" Sequence="1399"/>
       <!-- The version replaced goes whole before this one comes in, within this installation's
            transaction: if this one fails, that one is put back. -->
       <RemoveExistingProducts Sequence="1501"/>
-      <Custom Action="DesfazerPasta" Sequence="3650">NOT REMOVE</Custom>
-      <Custom Action="CriarPasta" Sequence="3651">NOT REMOVE</Custom>
+      <Custom Action="DesfazerPasta" Sequence="3650">NOT Installed</Custom>
+      <Custom Action="CriarPasta" Sequence="3651">NOT Installed</Custom>
     </InstallExecuteSequence>
     <Directory Id="TARGETDIR" Name="SourceDir">
       <Directory Id="ProgramFiles64Folder">
