@@ -21,12 +21,15 @@ if(NOT LANCADOR_LIBPQ)
                         "LANCADOR_LIBPQ to the library's path")
 endif()
 
-# lancador_libpq_ao_lado(<target> [INSTALAR <folder>])
+# lancador_libpq_ao_lado(<target> [INSTALAR <folder> COMPONENTE <component>])
 # After each build of <target>, its folder gets DLL/lib with the client library (a link to
 # LANCADOR_LIBPQ; copies on Windows). INSTALAR does the same in the installed program's
-# <folder> (relative to the install prefix, or absolute).
+# <folder> (relative to the install prefix, or absolute), as part of the install <component>.
 function(lancador_libpq_ao_lado alvo)
-    cmake_parse_arguments(L "" "INSTALAR" "" ${ARGN})
+    cmake_parse_arguments(L "" "INSTALAR;COMPONENTE" "" ${ARGN})
+    if(L_INSTALAR AND NOT L_COMPONENTE)
+        message(FATAL_ERROR "lancador_libpq_ao_lado(${alvo}): INSTALAR needs COMPONENTE")
+    endif()
     set(pasta "$<TARGET_FILE_DIR:${alvo}>/DLL/lib")
     if(WIN32)
         set(colocar copy_if_different ${LANCADOR_LIBPQ} ${LANCADOR_LIBPQ_DEPENDENCIAS} "${pasta}")
@@ -41,7 +44,7 @@ function(lancador_libpq_ao_lado alvo)
     if(L_INSTALAR)
         if(WIN32)
             install(FILES ${LANCADOR_LIBPQ} ${LANCADOR_LIBPQ_DEPENDENCIAS}
-                    DESTINATION "${L_INSTALAR}/DLL/lib")
+                    DESTINATION "${L_INSTALAR}/DLL/lib" COMPONENT ${L_COMPONENTE})
         else()
             install(CODE "
                 set(pasta \"${L_INSTALAR}/DLL/lib\")
@@ -51,7 +54,7 @@ function(lancador_libpq_ao_lado alvo)
                 file(MAKE_DIRECTORY \"\${pasta}\")
                 message(STATUS \"Linking: \${pasta}/${LANCADOR_NOME_LIBPQ}\")
                 file(CREATE_LINK \"${LANCADOR_LIBPQ}\" \"\${pasta}/${LANCADOR_NOME_LIBPQ}\" SYMBOLIC)
-            ")
+            " COMPONENT ${L_COMPONENTE})
         endif()
     endif()
 endfunction()

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Windows program with MinGW-w64 against the Qt and libpq that
 # scripts/windows_bibliotecas.sh builds from Debian's sources (once per machine), and leaves:
-#   build-windows/instalado/       the program's folder: RelLicensaCliente.exe, DLL\lib\ (libpq.dll
-#                                  with the OpenSSL DLLs it needs), jasperviewer.jar, relatorios\
-#   build-windows/pacotes/         the same folder as a zip, and its installers (NSIS and MSI),
-#                                  signed when LANCADOR_CERTIFICADO names the site's certificate
+#   build-windows/instalado/       the program's folder for the tests and a demonstration:
+#                                  RelLicensaCliente.exe, DLL\lib\ (libpq.dll with the OpenSSL DLLs
+#                                  it needs), and the stand-in jasperviewer.jar and relatorios\
+#   build-windows/pacotes/         for sites: the program's own files as a zip, and its installers
+#                                  (NSIS and MSI), signed when LANCADOR_CERTIFICADO names the
+#                                  site's certificate; the whole folder above as a zip named as a
+#                                  demonstration
 # With --testes it then runs the Windows tests, under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,9 +29,14 @@ python3 scripts/assinar.py build-windows/instalado/*.exe build-windows/instalado
 versao=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
 nome="RelLicensaCliente-$versao-windows-x64"
 rm -rf build-windows/zip && mkdir -p build-windows/zip build-windows/pacotes
-cp -a build-windows/instalado "build-windows/zip/$nome"
-rm -f "build-windows/pacotes/$nome.zip"
-(cd build-windows/zip && cmake -E tar cf "../pacotes/$nome.zip" --format=zip "$nome")
+# The site's zip holds what the installers install: the program and its client library.
+cmake --install build-windows --prefix "build-windows/zip/$nome" --strip --component programa >/dev/null
+python3 scripts/assinar.py "build-windows/zip/$nome"/*.exe "build-windows/zip/$nome"/DLL/lib/*.dll
+cp -a build-windows/instalado "build-windows/zip/$nome-demonstracao"
+for pasta in "$nome" "$nome-demonstracao"; do
+    rm -f "build-windows/pacotes/$pasta.zip"
+    (cd build-windows/zip && cmake -E tar cf "../pacotes/$pasta.zip" --format=zip "$pasta")
+done
 cmake --build build-windows --target instaladores >/dev/null
 echo "Windows program: build-windows/instalado/RelLicensaCliente.exe"
 echo "Packages: $(ls build-windows/pacotes/*.{zip,exe,msi} | tr '\n' ' ')"

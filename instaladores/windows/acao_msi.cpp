@@ -3,14 +3,21 @@
 // - ConferirVersoes: sets VERSAO_MAIS_NOVA when an installed version is newer than this package,
 //   all four numbers compared (Windows Installer compares only three), so that the launch
 //   condition refuses it;
-// - ConferirPasta: refuses a folder that is not the installation already there and that a user
-//   may have prepared, or could swap through a folder above it (see motivoParaRecusar);
-// - EsperarFimDoPrograma: while the program is open (one of its files in use), says so and waits
-//   for Repetir; Cancelar, or an installation without a user interface, ends it with nothing
+// - ConferirPasta: refuses a folder that another account could have prepared or could change, or
+//   swap through a folder above it (see motivoParaRecusar), unless the administrator accepts it
+//   (ACEITAR_PASTA_INSEGURA=1); and the same build, installed already, named with another folder;
+// - ConferirBibliotecaDoSitio and ConferirProgramaOriginal: what of the site's the folder holds
+//   (its own client library in DLL\lib, which keeps the package's out; its original program,
+//   which is set aside);
+// - EsperarFimDoPrograma: while the program is open (its file in use), says so and waits for
+//   Repetir; Cancelar, or an installation without a user interface, ends it with nothing
 //   changed;
 // - CriarPasta (deferred, as the system) and DesfazerPasta (its rollback): the installation's
 //   folder, and any of its parents that is missing, made with its security descriptor in the same
-//   call (an empty folder that is taken is deleted and made anew).
+//   call (an empty folder that is taken is deleted and made anew; one that holds files is taken
+//   as it is, judged again);
+// - GuardarOriginal and RestaurarOriginal (deferred, as the system), with their rollback and
+//   commit actions: the original program set aside and put back.
 // The front end's entry points take and return plain strings: MotivoParaRecusarPasta,
 // ProgramaAberto and MotivoNoRegistro.
 #include <windows.h>
@@ -31,15 +38,24 @@
 
 namespace {
 
-std::wstring propriedade(MSIHANDLE sessao, const wchar_t* nome) {
+// A text that a Windows Installer call writes into a buffer: asked for its size, then read; empty
+// when the call fails.
+template <typename Obter> std::wstring textoDoMsi(Obter obter) {
     wchar_t vazio[1] = L"";
     DWORD tamanho = 0;
-    MsiGetPropertyW(sessao, nome, vazio, &tamanho);
+    obter(vazio, &tamanho);
     std::wstring valor(tamanho + 1, L'\0');
     tamanho = static_cast<DWORD>(valor.size());
-    MsiGetPropertyW(sessao, nome, valor.data(), &tamanho);
+    if (obter(valor.data(), &tamanho) != ERROR_SUCCESS)
+        return L"";
     valor.resize(tamanho);
     return valor;
+}
+
+std::wstring propriedade(MSIHANDLE sessao, const wchar_t* nome) {
+    return textoDoMsi([&](wchar_t* texto, DWORD* tamanho) {
+        return MsiGetPropertyW(sessao, nome, texto, tamanho);
+    });
 }
 
 // Windows' own words for an error, without the line break it ends them with.
@@ -108,14 +124,20 @@ bool administrador(PSID sid) {
                    (instalador.valor && EqualSid(sid, instalador.valor)));
 }
 
+// Whose rights are judged: a folder above the program's (renaming it or what it holds would swap
+// the program's folder), or the program's folder itself (where adding a file is enough: a DLL
+// put beside the program is loaded by it).
+enum class Papel { acima, doPrograma };
+
 // What another account could do to the object open as `objeto` that would let it swap what is in
 // it: its owner is not an administrator (an owner may always change the permissions), or an entry
 // of its permissions gives someone else the right to delete or rename it or what it holds, or to
-// change its permissions or owner. Empty when nothing, else the words for it; `erro` gets the
-// error reading them, if any.
-std::wstring quemMaisPodeMudar(HANDLE objeto, DWORD& erro) {
-    constexpr ACCESS_MASK mudar =
-        DELETE | WRITE_DAC | WRITE_OWNER | FILE_DELETE_CHILD | GENERIC_ALL;
+// change its permissions or owner, or, in the program's own folder, to add to it. Empty when
+// nothing, else the words for it; `erro` gets the error reading them, if any.
+std::wstring quemMaisPodeMudar(HANDLE objeto, Papel papel, DWORD& erro) {
+    const ACCESS_MASK mudar =
+        DELETE | WRITE_DAC | WRITE_OWNER | FILE_DELETE_CHILD | GENERIC_ALL |
+        (papel == Papel::doPrograma ? FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | GENERIC_WRITE : 0);
     PSID dono = nullptr;
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descritor = nullptr;
@@ -179,36 +201,77 @@ bool abertaPorOutro(const std::wstring& pasta) {
     return objeto.h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+// Why a folder is refused: the words for it, and whether the reason is only that accounts other
+// than the administrators may change it or a folder above it, which the administrator may accept
+// (ACEITAR_PASTA_INSEGURA=1: a site whose folder was made that way, as is common).
+struct Recusa {
+    std::wstring motivo;
+    bool soPermissoes = false;
+    explicit operator bool() const { return !motivo.empty(); }
+    bool aceita(bool aceitarInsegura) const { return !*this || (soPermissoes && aceitarInsegura); }
+};
+
+// How an administrator makes the folder one that only administrators may change, on one line
+// (the reason is logged on one). The program's folder: owned by Administrators, changed only by
+// them and SYSTEM, read and run by users, with nothing of its parent's. A folder above it, whose
+// permissions flow into everything else it holds: owned by Administrators, without the entries
+// that let others change it, which only its administrator can tell apart.
+std::wstring comoCorrigir(const std::wstring& pasta, Papel papel) {
+    const std::wstring aspas = L"\"" + pasta + L"\"";
+    const std::wstring comando =
+        papel == Papel::doPrograma
+            ? L"icacls " + aspas + L" /setowner *S-1-5-32-544 && icacls " + aspas +
+                  L" /inheritance:r /grant:r *S-1-5-32-544:(OI)(CI)F *S-1-5-18:(OI)(CI)F "
+                  L"*S-1-5-32-545:(OI)(CI)RX (e retire as demais permissões de alteração dadas a "
+                  L"outros usuários)"
+            : L"icacls " + aspas +
+                  L" /setowner *S-1-5-32-544, e retire dela as permissões de "
+                  L"alteração dadas a outros usuários (icacls " +
+                  aspas + L" /remove:g <usuário>)";
+    return L" Para corrigir, num prompt de comando de administrador: " + comando +
+           L". Para instalar assim mesmo, acrescente ACEITAR_PASTA_INSEGURA=1 à linha de comando "
+           L"(do instalador .exe, antes de /D=).";
+}
+
+// Why an existing folder, open as `objeto`, could be changed by another account; `como` says
+// what that would let it do.
+Recusa recusaPorPermissoes(const std::wstring& pasta, HANDLE objeto, Papel papel,
+                           const std::wstring& como) {
+    DWORD erro = ERROR_SUCCESS;
+    const std::wstring quem = quemMaisPodeMudar(objeto, papel, erro);
+    if (erro != ERROR_SUCCESS)
+        return Recusa{naoExaminada(pasta, erro)};
+    if (quem.empty())
+        return Recusa{};
+    return Recusa{
+        L"A pasta " + pasta + L" " + quem + L": " + como + L"." + comoCorrigir(pasta, papel), true};
+}
+
 // Why a folder that holds the installation's folder would let another account swap it: renamed
 // away, with a folder of its own put in its place. The drive's root is not examined (on the
 // system drive Windows sets its permissions; on another drive they are its administrator's),
 // nor are Program Files and its 32-bit twin, whose permissions Windows sets; any other folder on
 // the way must be a folder that only administrators may change. One that does not exist passes: the
 // installation makes it so.
-std::wstring motivoNaPastaAcima(const std::wstring& acima) {
+Recusa motivoNaPastaAcima(const std::wstring& acima) {
     if (ehPastaConhecida(acima, FOLDERID_ProgramFiles) ||
         ehPastaConhecida(acima, FOLDERID_ProgramFilesX86))
-        return L"";
+        return Recusa{};
     Handle objeto{abrirPasta(acima, 0)};
     if (objeto.h == INVALID_HANDLE_VALUE) {
         const DWORD erro = GetLastError();
         return erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND
-                   ? L""
-                   : naoExaminada(acima, erro);
+                   ? Recusa{}
+                   : Recusa{naoExaminada(acima, erro)};
     }
     BY_HANDLE_FILE_INFORMATION informacao;
     if (GetFileInformationByHandle(objeto.h, &informacao) &&
         (informacao.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return L"A pasta " + acima + L" é um atalho (ponto de nova análise) para outro lugar.";
-    DWORD erro = ERROR_SUCCESS;
-    const std::wstring quem = quemMaisPodeMudar(objeto.h, erro);
-    if (erro != ERROR_SUCCESS)
-        return naoExaminada(acima, erro);
-    if (!quem.empty())
-        return L"A pasta " + acima + L", onde ficaria o programa, " + quem +
-               L": outro usuário poderia trocar o programa. Escolha uma pasta que só os "
-               L"administradores possam alterar.";
-    return L"";
+        return Recusa{L"A pasta " + acima +
+                      L" é um atalho (ponto de nova análise) para outro lugar."};
+    return recusaPorPermissoes(acima, objeto.h, Papel::acima,
+                               L"outro usuário poderia trocar a pasta do programa, acima da qual "
+                               L"ela está");
 }
 
 // The folders above `pasta`, from the nearest, up to the drive's root (left out).
@@ -220,70 +283,86 @@ std::vector<std::wstring> pastasAcima(const std::wstring& pasta) {
     return acima;
 }
 
-std::wstring motivoNasPastasAcima(const std::wstring& pasta) {
-    for (const std::wstring& acima : pastasAcima(pasta))
-        if (std::wstring motivo = motivoNaPastaAcima(acima); !motivo.empty())
-            return motivo;
-    return L"";
+// The first refusal among the folders above, nearest first, that is not accepted.
+// The first refusal that the acceptance does not cover; else the first it covers, which the
+// installation logs as accepted; else nothing.
+Recusa motivoNasPastasAcima(const std::wstring& pasta, bool aceitarInsegura) {
+    Recusa aceita;
+    for (const std::wstring& acima : pastasAcima(pasta)) {
+        Recusa recusa = motivoNaPastaAcima(acima);
+        if (!recusa.aceita(aceitarInsegura))
+            return recusa;
+        if (!aceita)
+            aceita = std::move(recusa);
+    }
+    return aceita;
 }
 
-// Why the program may not be installed into `pasta`, or nothing when it may. The installation
-// already there (`instalada`, as the installation registered it) may be installed over, where the
-// folders above it were checked, or made, when it was first installed. Any other
-// folder that exists is taken only when nobody but an administrator can have put or changed
-// anything in it: empty, owned by Administrators or SYSTEM, and not a reparse point (which would
-// lead the files elsewhere); and only where no other account could swap it (see
-// motivoNasPastasAcima). A drive's root is never taken, nor anything that is not a folder.
-std::wstring motivoParaRecusar(const std::wstring& pedida, const std::wstring& instalada) {
+// Why the program may not be installed into `pasta`, or nothing when it may; `aceitarInsegura`
+// is the administrator's acceptance of folders that other accounts may change (a refusal it
+// covers is returned all the same, as motivoNasPastasAcima returns it, for the log). Wherever a
+// new installation goes, the folders above must be ones that no other account could swap.
+// - A folder that does not exist is made (CriarPasta).
+// - The installation already there (`instalada`, as the installation registered it, where only
+//   administrators can write) is taken as it is: the installation made it, with its descriptor,
+//   once it had judged the folders above.
+// - A folder that holds files (a site's, with its viewer, reports and client library) is taken as
+//   it is when nobody but an administrator can change it.
+// - An empty folder is taken only when nobody but an administrator can have put or changed
+//   anything in it: owned by Administrators or SYSTEM; it is then deleted and made anew.
+// A drive's root is never taken, nor a reparse point (which would lead the files elsewhere), nor
+// anything that is not a folder.
+Recusa motivoParaRecusar(const std::wstring& pedida, const std::wstring& instalada,
+                         bool aceitarInsegura) {
     const std::wstring pasta = caminhoCompleto(pedida);
     if (pasta.empty())
-        return L"A pasta \"" + pedida + L"\" não é um caminho válido.";
+        return Recusa{L"A pasta \"" + pedida + L"\" não é um caminho válido."};
     std::wstring volume(pasta.size() + 2, L'\0');
     DWORD recursos = 0;
     if (GetVolumePathNameW(pasta.c_str(), volume.data(), static_cast<DWORD>(volume.size()))) {
         if (mesmaPasta(volume.c_str(), pasta))
-            return L"A pasta " + pasta +
-                   L" é a raiz de uma unidade: escolha uma pasta só do programa.";
+            return Recusa{L"A pasta " + pasta +
+                          L" é a raiz de uma unidade: escolha uma pasta só do programa."};
         if (GetVolumeInformationW(volume.c_str(), nullptr, 0, nullptr, nullptr, &recursos, nullptr,
                                   0) &&
             !(recursos & FILE_PERSISTENT_ACLS))
-            return L"A unidade de " + pasta +
-                   L" não guarda permissões (FAT, exFAT): qualquer usuário poderia trocar o "
-                   L"programa. Escolha uma pasta numa unidade NTFS.";
+            return Recusa{L"A unidade de " + pasta +
+                          L" não guarda permissões (FAT, exFAT): qualquer usuário poderia trocar o "
+                          L"programa. Escolha uma pasta numa unidade NTFS."};
     }
     const DWORD atributos = GetFileAttributesW(pasta.c_str());
     if (atributos == INVALID_FILE_ATTRIBUTES) {
         const DWORD erro = GetLastError();
         if (erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND)
-            return mesmaPasta(pasta, instalada) ? L"" : motivoNasPastasAcima(pasta);
-        return naoExaminada(pasta, erro);
+            return mesmaPasta(pasta, instalada) ? Recusa{}
+                                                : motivoNasPastasAcima(pasta, aceitarInsegura);
+        return Recusa{naoExaminada(pasta, erro)};
     }
     if (!(atributos & FILE_ATTRIBUTE_DIRECTORY))
-        return L"Já existe um arquivo chamado " + pasta + L", que não é uma pasta.";
+        return Recusa{L"Já existe um arquivo chamado " + pasta + L", que não é uma pasta."};
     if (atributos & FILE_ATTRIBUTE_REPARSE_POINT)
-        return L"A pasta " + pasta + L" é um atalho (ponto de nova análise) para outro lugar.";
-    if (mesmaPasta(pasta, instalada))
-        return L"";
+        return Recusa{L"A pasta " + pasta +
+                      L" é um atalho (ponto de nova análise) para outro lugar."};
     bool vazia = false;
     if (const DWORD erro = listar(pasta, vazia); erro != ERROR_SUCCESS)
-        return naoExaminada(pasta, erro);
-    if (!vazia)
-        return L"A pasta " + pasta +
-               L" já existe e contém arquivos que não são de uma instalação do programa: escolha "
-               L"uma pasta nova ou vazia.";
-    if (abertaPorOutro(pasta))
-        return L"A pasta " + pasta +
-               L" está aberta em outro programa (uma janela do Explorador de Arquivos, um prompt "
-               L"de comando): feche-o e tente de novo.";
+        return Recusa{naoExaminada(pasta, erro)};
+    if (mesmaPasta(pasta, instalada))
+        return Recusa{};
+    if (vazia && abertaPorOutro(pasta))
+        return Recusa{L"A pasta " + pasta +
+                      L" está aberta em outro programa (uma janela do Explorador de Arquivos, um "
+                      L"prompt de comando): feche-o e tente de novo."};
     Handle objeto{abrirPasta(pasta, 0)};
-    DWORD erro = objeto.h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-    const std::wstring quem = erro == ERROR_SUCCESS ? quemMaisPodeMudar(objeto.h, erro) : L"";
-    if (erro != ERROR_SUCCESS)
-        return naoExaminada(pasta, erro);
-    if (!quem.empty())
-        return L"A pasta " + pasta + L" já existe e " + quem +
-               L": outro usuário pode tê-la preparado. Escolha outra pasta ou apague esta.";
-    return motivoNasPastasAcima(pasta);
+    if (objeto.h == INVALID_HANDLE_VALUE)
+        return Recusa{naoExaminada(pasta, GetLastError())};
+    Recusa recusa = recusaPorPermissoes(
+        pasta, objeto.h, Papel::doPrograma,
+        vazia ? L"outro usuário pode tê-la preparado"
+              : L"outro usuário poderia trocar o programa e o que está ao lado dele");
+    if (!recusa.aceita(aceitarInsegura))
+        return recusa;
+    Recusa acima = motivoNasPastasAcima(pasta, aceitarInsegura);
+    return recusa && acima.aceita(aceitarInsegura) ? recusa : acima;
 }
 
 // The security descriptor in SDDL, as Windows reads it; empty when the text is not one.
@@ -331,39 +410,48 @@ DWORD apagarPastaVazia(const std::wstring& pasta) {
 }
 
 // Makes the folder with the descriptor from the start, and whatever of its parents is missing with
-// the same descriptor, so that no other account may rename them. A folder found there is deleted
-// first when empty (apagarPastaVazia), and refused otherwise: our installation's too, which the
-// version replaced has removed by now, so that one made in its place by another account, in the
-// moment between, is never taken for it.
+// the same descriptor, so that no other account may rename them. A folder found there that holds
+// files (a site's; our own installation's, with what the site put beside the program, once the
+// version replaced has removed its own files) is taken as it stands, judged again here, as the
+// system. An empty one is deleted first (apagarPastaVazia) and made anew, never adopted: our
+// installation's too, which the version replaced has removed by now, so that one made in its
+// place by another account, in the moment between, is never taken for it.
 DWORD criarPasta(const std::wstring& pedida, const std::wstring& instalada,
-                 const std::wstring& sddl, std::wstring& motivo) {
+                 const std::wstring& sddl, bool aceitarInsegura, std::wstring& motivo) {
     const std::wstring pasta = caminhoCompleto(pedida);
-    motivo = motivoParaRecusar(pasta, instalada);
-    if (!motivo.empty())
+    if (const Recusa recusa = motivoParaRecusar(pasta, instalada, aceitarInsegura);
+        !recusa.aceita(aceitarInsegura)) {
+        motivo = recusa.motivo;
         return ERROR_ACCESS_DENIED;
-    const bool nossa = mesmaPasta(pasta, instalada);
+    }
     const Descritor descritor(sddl);
     if (!descritor.valor)
         return GetLastError();
     SECURITY_ATTRIBUTES atributos{sizeof atributos, descritor.valor, FALSE};
     // Root first. One that was there already, or that someone made since it was checked, is
     // checked now, as it stands; but for those of the installation replaced, which were checked,
-    // or made, when it was first installed (its version removed its folder a moment ago).
+    // or made, when it was first installed.
+    const bool nossa = mesmaPasta(pasta, instalada);
     const std::vector<std::wstring> acima = pastasAcima(pasta);
     for (auto pai = acima.rbegin(); pai != acima.rend(); ++pai) {
         if (CreateDirectoryW(pai->c_str(), &atributos))
             continue;
         if (GetLastError() != ERROR_ALREADY_EXISTS)
             return GetLastError();
-        if (!nossa)
-            motivo = motivoNaPastaAcima(*pai);
-        if (!motivo.empty())
+        if (nossa)
+            continue;
+        if (const Recusa recusa = motivoNaPastaAcima(*pai); !recusa.aceita(aceitarInsegura)) {
+            motivo = recusa.motivo;
             return ERROR_ACCESS_DENIED;
+        }
     }
     if (CreateDirectoryW(pasta.c_str(), &atributos))
         return ERROR_SUCCESS;
     if (GetLastError() != ERROR_ALREADY_EXISTS)
         return GetLastError();
+    bool vazia = false;
+    if (const DWORD erro = listar(pasta, vazia); erro != ERROR_SUCCESS || !vazia)
+        return erro;
     if (const DWORD erro = apagarPastaVazia(pasta); erro != ERROR_SUCCESS) {
         motivo = L"A pasta " + pasta + L" não pôde ser preparada para a instalação: " +
                  textoDoErro(erro) + L".";
@@ -371,25 +459,6 @@ DWORD criarPasta(const std::wstring& pedida, const std::wstring& instalada,
     }
     // Made anew; if someone made it again in the meantime, it is not taken.
     return CreateDirectoryW(pasta.c_str(), &atributos) ? ERROR_SUCCESS : GetLastError();
-}
-
-// The files under the folder, skipping what reparse points lead to.
-void arquivosEm(const std::wstring& pasta, std::vector<std::wstring>& arquivos) {
-    WIN32_FIND_DATAW dados;
-    const HANDLE busca = FindFirstFileW((pasta + L"\\*").c_str(), &dados);
-    if (busca == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::wstring nome = dados.cFileName;
-        if (nome == L"." || nome == L".." ||
-            (dados.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            continue;
-        if (dados.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            arquivosEm(pasta + L"\\" + nome, arquivos);
-        else
-            arquivos.push_back(pasta + L"\\" + nome);
-    } while (FindNextFileW(busca, &dados));
-    FindClose(busca);
 }
 
 // The name of a process that Restart Manager says has one of the files open; empty when none
@@ -422,16 +491,23 @@ std::wstring processoQueUsa(std::vector<std::wstring>& arquivos) {
     return processo;
 }
 
+// The program's file in its folder, whoever's it is: the installation replaces it, or sets the
+// site's original aside.
+constexpr std::wstring_view arquivoDoPrograma = L"RelLicensaCliente.exe";
+
 // Why the program counts as open in the folder, or nothing: Restart Manager names a process that
-// holds one of its files, or a file cannot be opened for writing without sharing because a
-// process holds it (what Restart Manager may not know: Wine's answers nobody). A file that this
-// account may not open for writing is not taken for one in use: unelevated, that is every file of
-// the folder, and the installation, run as the system, meets any real obstacle itself.
+// holds its file, or the file cannot be opened for writing without sharing because a process
+// holds it (what Restart Manager may not know: Wine's answers nobody). Only the program's own file
+// counts: the folder may be a site's, whose other programs and libraries are in use all day, and
+// which the installation leaves alone. A file that this account may not open for writing is not
+// taken for one in use: unelevated, that is the case here, and the installation, run as the
+// system, meets any real obstacle itself.
 std::wstring programaAberto(const std::wstring& nome, const std::wstring& pedida) {
     const std::wstring pasta = caminhoCompleto(pedida);
     std::vector<std::wstring> arquivos;
-    if (!pasta.empty() && motivoParaRecusar(pasta, pasta).empty())
-        arquivosEm(pasta, arquivos);
+    const std::wstring programa = pasta + L"\\" + std::wstring(arquivoDoPrograma);
+    if (!pasta.empty() && GetFileAttributesW(programa.c_str()) != INVALID_FILE_ATTRIBUTES)
+        arquivos.push_back(programa);
     if (const std::wstring processo = processoQueUsa(arquivos); !processo.empty())
         return L"O " + nome + L" está aberto: " + processo + L" usa os arquivos de " + pasta + L".";
     for (const std::wstring& arquivo : arquivos) {
@@ -514,6 +590,149 @@ std::wstring textoDoRegistro(const std::wstring& caminho) {
     return texto;
 }
 
+// The package's components that the site may hold already, as instaladores.py names them: the
+// program's file, in the folder, and the client library's files, in DLL\lib.
+constexpr std::wstring_view componenteDoPrograma = L"C_PROGRAMA";
+constexpr std::wstring_view prefixoDaBiblioteca = L"C_BIBLIOTECA_";
+constexpr std::wstring_view pastaDaBiblioteca = L"DLL\\lib\\";
+// What the site's original program is renamed to while ours is installed.
+constexpr std::wstring_view sufixoDoOriginal = L".original";
+
+// Field `numero` of a record, as text.
+std::wstring campo(MSIHANDLE registro, UINT numero) {
+    return textoDoMsi([&](wchar_t* texto, DWORD* tamanho) {
+        return MsiRecordGetStringW(registro, numero, texto, tamanho);
+    });
+}
+
+// A file of this package that the site may hold: its component's id and code, and its path.
+struct ArquivoDoPacote {
+    std::wstring componente, codigo, caminho;
+};
+
+// The files of this package that the site may hold already (the program's and the client
+// library's), from the package's own tables, with their paths in the installation's folder;
+// false when the tables cannot be read.
+bool arquivosDoSitioPossiveis(MSIHANDLE sessao, std::vector<ArquivoDoPacote>& arquivos) {
+    const std::wstring pasta = caminhoCompleto(propriedade(sessao, L"INSTALLDIR")) + L"\\";
+    const MSIHANDLE banco = MsiGetActiveDatabase(sessao);
+    MSIHANDLE vista = 0;
+    bool lidos = MsiDatabaseOpenViewW(banco,
+                                      L"SELECT `Component`.`Component`, `Component`.`ComponentId`, "
+                                      L"`File`.`FileName` FROM `Component`, `File` WHERE "
+                                      L"`File`.`Component_` = `Component`.`Component`",
+                                      &vista) == ERROR_SUCCESS &&
+                 MsiViewExecute(vista, 0) == ERROR_SUCCESS;
+    MSIHANDLE registro = 0;
+    UINT resultado = ERROR_SUCCESS;
+    while (lidos && (resultado = MsiViewFetch(vista, &registro)) == ERROR_SUCCESS) {
+        const std::wstring componente = campo(registro, 1);
+        // A file name may be "SHORT|long".
+        std::wstring nome = campo(registro, 3);
+        nome = nome.substr(nome.find(L'|') + 1);
+        if (componente == componenteDoPrograma)
+            arquivos.push_back({componente, campo(registro, 2), pasta + nome});
+        else if (componente.starts_with(prefixoDaBiblioteca))
+            arquivos.push_back(
+                {componente, campo(registro, 2), pasta + std::wstring(pastaDaBiblioteca) + nome});
+        MsiCloseHandle(registro);
+    }
+    MsiCloseHandle(vista);
+    MsiCloseHandle(banco);
+    return lidos && resultado == ERROR_NO_MORE_ITEMS && !arquivos.empty();
+}
+
+// Whether the file is there and is the site's: no package of ours installed the component whose
+// file it is (during an upgrade, the version replaced still has it). Anything but a file that is
+// not there, or the site's, is an error (`erro`): the file might be the site's.
+bool ehDoSitio(const ArquivoDoPacote& arquivo, DWORD& erro) {
+    erro = ERROR_SUCCESS;
+    if (GetFileAttributesW(arquivo.caminho.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD motivo = GetLastError();
+        if (motivo != ERROR_FILE_NOT_FOUND && motivo != ERROR_PATH_NOT_FOUND)
+            erro = motivo;
+        return false;
+    }
+    wchar_t instalado[MAX_PATH + 1] = L"";
+    DWORD tamanho = std::size(instalado);
+    const INSTALLSTATE estado = MsiLocateComponentW(arquivo.codigo.c_str(), instalado, &tamanho);
+    return !((estado == INSTALLSTATE_LOCAL || estado == INSTALLSTATE_SOURCE) &&
+             mesmaPasta(instalado, arquivo.caminho));
+}
+
+// Whether the administrator accepts a folder that others may change: ACEITAR_PASTA_INSEGURA=1 on
+// the command line. Upgrades and repairs of that installation, whose folder is taken as it is, do
+// not ask again.
+bool aceitaInsegura(const std::wstring& aceitar) {
+    return aceitar == L"1";
+}
+
+// The installation's failure: the reason shown and logged, and the advice that nothing changed.
+UINT falhar(MSIHANDLE sessao, const std::wstring& motivo) {
+    mostrar(sessao, motivo, L"O " + propriedade(sessao, L"ProductName") + L" não foi instalado.",
+            MB_OK | MB_ICONERROR);
+    return ERROR_INSTALL_FAILURE;
+}
+
+// The files of the package that the site holds already, of these components (the client library's
+// or the program's): which they are in `doSitio`; false when one cannot be examined, after saying
+// why (the file might be the site's).
+bool conferirDoSitio(MSIHANDLE sessao, bool daBiblioteca, std::vector<std::wstring>& doSitio) {
+    std::vector<ArquivoDoPacote> arquivos;
+    if (!arquivosDoSitioPossiveis(sessao, arquivos)) {
+        falhar(sessao, L"Os arquivos do pacote não puderam ser lidos.");
+        return false;
+    }
+    for (const ArquivoDoPacote& arquivo : arquivos) {
+        if (arquivo.componente.starts_with(prefixoDaBiblioteca) != daBiblioteca)
+            continue;
+        DWORD erro = ERROR_SUCCESS;
+        if (ehDoSitio(arquivo, erro))
+            doSitio.push_back(arquivo.caminho);
+        if (erro != ERROR_SUCCESS) {
+            falhar(sessao, L"O arquivo " + arquivo.caminho + L" não pôde ser examinado: " +
+                               textoDoErro(erro) + L".");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool existe(const std::wstring& caminho) {
+    return GetFileAttributesW(caminho.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The names in the folder of the site's original program: where it is, where it is set aside
+// while ours is installed, and the mark that an installation under way set it aside. From
+// CustomActionData: the folder.
+struct NomesDoOriginal {
+    std::wstring programa, guardado, marca;
+};
+NomesDoOriginal nomesDoOriginal(MSIHANDLE sessao) {
+    const std::wstring programa = caminhoCompleto(propriedade(sessao, L"CustomActionData")) +
+                                  L"\\" + std::wstring(arquivoDoPrograma);
+    const std::wstring guardado = programa + std::wstring(sufixoDoOriginal);
+    return {programa, guardado, guardado + L".guardando"};
+}
+
+// Why the original program cannot be set aside: another is set aside already.
+std::wstring doisOriginais(const std::wstring& programa, const std::wstring& guardado) {
+    return L"A pasta já tem um programa original guardado (" + guardado +
+           L") e outro programa que não é desta instalação (" + programa +
+           L"): um deles teria de ser apagado.";
+}
+
+// Moves a file of the folder to a name that nothing holds; says why it could not.
+UINT mover(MSIHANDLE sessao, const std::wstring& de, const std::wstring& para) {
+    if (MoveFileExW(de.c_str(), para.c_str(), MOVEFILE_WRITE_THROUGH))
+        return ERROR_SUCCESS;
+    mostrar(sessao,
+            L"Não foi possível mover " + de + L" para " + para + L": " +
+                textoDoErro(GetLastError()) + L".",
+            L"", MB_OK | MB_ICONERROR);
+    return ERROR_INSTALL_FAILURE;
+}
+
 } // namespace
 
 extern "C" {
@@ -540,15 +759,79 @@ __declspec(dllexport) UINT __stdcall ConferirVersoes(MSIHANDLE sessao) {
     return ERROR_SUCCESS;
 }
 
-// Immediate, once the folder is known (after CostFinalize).
+// Immediate, once the folder is known (INSTALLDIR, set before costing), on every installation but
+// a removal.
+// - The same build installed already (maintenance) stays in its folder: Windows Installer moves
+//   nothing then, and it is said rather than a folder named on the command line taken for
+//   installed.
+// - An installation that set a site's original program aside stays where it is: moved, it would
+//   leave that folder without the program.
+// - The administrator's acceptance of the folder, when it is needed, is logged.
 __declspec(dllexport) UINT __stdcall ConferirPasta(MSIHANDLE sessao) {
-    const std::wstring motivo = motivoParaRecusar(propriedade(sessao, L"INSTALLDIR"),
-                                                  propriedade(sessao, L"PASTA_INSTALADA"));
-    if (motivo.empty())
+    const std::wstring pasta = propriedade(sessao, L"INSTALLDIR");
+    const std::wstring instalada = propriedade(sessao, L"PASTA_INSTALADA");
+    const std::wstring nome = propriedade(sessao, L"ProductName");
+    const bool aceitar = aceitaInsegura(propriedade(sessao, L"ACEITAR_PASTA_INSEGURA"));
+    const bool outraPasta = !instalada.empty() && !mesmaPasta(pasta, instalada);
+    if (outraPasta && !propriedade(sessao, L"Installed").empty())
+        return falhar(sessao, L"O " + nome + L" " + propriedade(sessao, L"ProductVersion") +
+                                  L" já está instalado em " + caminhoCompleto(instalada) +
+                                  L". Para instalá-lo em outra pasta, remova-o primeiro.");
+    const std::wstring guardado = caminhoCompleto(instalada) + L"\\" +
+                                  std::wstring(arquivoDoPrograma) + std::wstring(sufixoDoOriginal);
+    if (outraPasta && GetFileAttributesW(guardado.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return falhar(sessao, L"A instalação do " + nome + L" em " + caminhoCompleto(instalada) +
+                                  L" guardou o programa original do local (" + guardado +
+                                  L"). Para instalar em outra pasta, remova-a primeiro: o "
+                                  L"original volta ao seu lugar.");
+    const Recusa recusa = motivoParaRecusar(pasta, instalada, aceitar);
+    if (!recusa.aceita(aceitar))
+        return falhar(sessao, recusa.motivo);
+    if (recusa)
+        enviar(sessao,
+               L"Pasta aceita pelo administrador (ACEITAR_PASTA_INSEGURA=1), apesar de: " +
+                   recusa.motivo,
+               INSTALLMESSAGE_INFO);
+    if (GetFileAttributesW(caminhoCompleto(pasta).c_str()) != INVALID_FILE_ATTRIBUTES)
+        MsiSetPropertyW(sessao, L"PASTA_EXISTENTE", L"1");
+    return ERROR_SUCCESS;
+}
+
+// Immediate, before CostFinalize, on every installation but a removal (a repair too, which would
+// otherwise install what was left out): when DLL\lib holds a client library of the site's (one of
+// the files that this package would put there, present and installed by no package of ours),
+// BIBLIOTECA_DO_SITE, the condition that leaves every one of ours out.
+__declspec(dllexport) UINT __stdcall ConferirBibliotecaDoSitio(MSIHANDLE sessao) {
+    std::vector<std::wstring> doSitio;
+    if (!conferirDoSitio(sessao, true, doSitio))
+        return ERROR_INSTALL_FAILURE;
+    if (doSitio.empty())
         return ERROR_SUCCESS;
-    mostrar(sessao, motivo, L"O " + propriedade(sessao, L"ProductName") + L" não foi instalado.",
-            MB_OK | MB_ICONERROR);
-    return ERROR_INSTALL_FAILURE;
+    enviar(sessao,
+           L"A pasta DLL\\lib tem a biblioteca do cliente do próprio local (" + doSitio.front() +
+               L"): ela é mantida e a do pacote não é instalada.",
+           INSTALLMESSAGE_INFO);
+    MsiSetPropertyW(sessao, L"BIBLIOTECA_DO_SITE", L"1");
+    return ERROR_SUCCESS;
+}
+
+// Immediate, after ConferirPasta, on a first installation or an upgrade: an original program in
+// the folder (the program's file, installed by no package of ours), which GuardarOriginal sets
+// aside, is said in the log; one that could not be set aside (another is set aside already) ends
+// the installation before anything changes.
+__declspec(dllexport) UINT __stdcall ConferirProgramaOriginal(MSIHANDLE sessao) {
+    std::vector<std::wstring> doSitio;
+    if (!conferirDoSitio(sessao, false, doSitio))
+        return ERROR_INSTALL_FAILURE;
+    if (doSitio.empty())
+        return ERROR_SUCCESS;
+    const std::wstring& original = doSitio.front();
+    const std::wstring guardado = original + std::wstring(sufixoDoOriginal);
+    if (existe(guardado))
+        return falhar(sessao, doisOriginais(original, guardado));
+    enviar(sessao, L"O programa original " + original + L" é guardado como " + guardado + L".",
+           INSTALLMESSAGE_INFO);
+    return ERROR_SUCCESS;
 }
 
 // Immediate, before anything changes (install, upgrade or removal): the folder installed into
@@ -572,11 +855,13 @@ __declspec(dllexport) UINT __stdcall EsperarFimDoPrograma(MSIHANDLE sessao) {
 }
 
 // Deferred, as the system, before CreateFolders. CustomActionData: the folder, "|", the folder of
-// the installation replaced, "|", the descriptor in SDDL.
+// the installation replaced, "|", the descriptor in SDDL, "|", ACEITAR_PASTA_INSEGURA.
 __declspec(dllexport) UINT __stdcall CriarPasta(MSIHANDLE sessao) {
-    const auto dados = partes(propriedade(sessao, L"CustomActionData"), L'|');
+    // The separator added keeps the last field when it is empty.
+    const auto dados = partes(propriedade(sessao, L"CustomActionData") + L"|", L'|');
     std::wstring motivo;
-    const DWORD erro = dados.size() == 3 ? criarPasta(dados[0], dados[1], dados[2], motivo)
+    const DWORD erro = dados.size() == 4 ? criarPasta(dados[0], dados[1], dados[2],
+                                                      aceitaInsegura(dados[3]), motivo)
                                          : static_cast<DWORD>(ERROR_INVALID_DATA);
     if (erro == ERROR_SUCCESS)
         return ERROR_SUCCESS;
@@ -593,11 +878,83 @@ __declspec(dllexport) UINT __stdcall DesfazerPasta(MSIHANDLE sessao) {
     return ERROR_SUCCESS;
 }
 
+// Deferred, as the system, before the files go in, on a first installation or an upgrade: the
+// program's file found in the folder is the site's original (the version an upgrade replaces has
+// removed its own by now, and under Wine, which does not tell that removal it is part of an
+// upgrade, has put the original back): it is set aside, marked as set aside by this installation
+// until it commits. CustomActionData: the folder.
+__declspec(dllexport) UINT __stdcall GuardarOriginal(MSIHANDLE sessao) {
+    const NomesDoOriginal nomes = nomesDoOriginal(sessao);
+    if (!existe(nomes.programa))
+        return ERROR_SUCCESS;
+    if (existe(nomes.guardado)) {
+        mostrar(sessao, doisOriginais(nomes.programa, nomes.guardado), L"", MB_OK | MB_ICONERROR);
+        return ERROR_INSTALL_FAILURE;
+    }
+    const HANDLE marca = CreateFileW(nomes.marca.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (marca == INVALID_HANDLE_VALUE) {
+        mostrar(sessao,
+                L"Não foi possível criar " + nomes.marca + L": " + textoDoErro(GetLastError()) +
+                    L".",
+                L"", MB_OK | MB_ICONERROR);
+        return ERROR_INSTALL_FAILURE;
+    }
+    CloseHandle(marca);
+    if (const UINT resultado = mover(sessao, nomes.programa, nomes.guardado);
+        resultado != ERROR_SUCCESS) {
+        DeleteFileW(nomes.marca.c_str());
+        return resultado;
+    }
+    return ERROR_SUCCESS;
+}
+
+// Rollback of GuardarOriginal: the original back in its place, only when this installation set it
+// aside (its mark is there). CustomActionData: the folder.
+__declspec(dllexport) UINT __stdcall DesfazerGuardarOriginal(MSIHANDLE sessao) {
+    const NomesDoOriginal nomes = nomesDoOriginal(sessao);
+    if (!existe(nomes.marca))
+        return ERROR_SUCCESS;
+    if (!existe(nomes.programa))
+        mover(sessao, nomes.guardado, nomes.programa);
+    DeleteFileW(nomes.marca.c_str());
+    return ERROR_SUCCESS;
+}
+
+// Commit of GuardarOriginal: the installation done, its mark goes. CustomActionData: the folder.
+__declspec(dllexport) UINT __stdcall ConfirmarGuardarOriginal(MSIHANDLE sessao) {
+    DeleteFileW(nomesDoOriginal(sessao).marca.c_str());
+    return ERROR_SUCCESS;
+}
+
+// Deferred, as the system, once this installation's files are removed (not when an upgrade
+// replaces it): the original program set aside goes back in its place. CustomActionData: the
+// folder.
+__declspec(dllexport) UINT __stdcall RestaurarOriginal(MSIHANDLE sessao) {
+    const NomesDoOriginal nomes = nomesDoOriginal(sessao);
+    if (!existe(nomes.guardado) || existe(nomes.programa))
+        return ERROR_SUCCESS;
+    return mover(sessao, nomes.guardado, nomes.programa);
+}
+
+// Rollback of RestaurarOriginal: the original set aside again, before this installation's files
+// come back. CustomActionData: the folder.
+__declspec(dllexport) UINT __stdcall DesfazerRestaurarOriginal(MSIHANDLE sessao) {
+    const NomesDoOriginal nomes = nomesDoOriginal(sessao);
+    if (existe(nomes.programa) && !existe(nomes.guardado))
+        mover(sessao, nomes.programa, nomes.guardado);
+    return ERROR_SUCCESS;
+}
+
 // For the front end: why the folder is refused (written into `saida`, 1 returned), or 0.
+// `aceitar`: ACEITAR_PASTA_INSEGURA as the command line gives it.
 __declspec(dllexport) int __stdcall MotivoParaRecusarPasta(const wchar_t* pasta,
-                                                           const wchar_t* instalada, wchar_t* saida,
+                                                           const wchar_t* instalada,
+                                                           const wchar_t* aceitar, wchar_t* saida,
                                                            int tamanho) {
-    return devolver(motivoParaRecusar(pasta, instalada), saida, tamanho);
+    const bool aceitando = aceitaInsegura(aceitar);
+    const Recusa recusa = motivoParaRecusar(pasta, instalada, aceitando);
+    return devolver(recusa.aceita(aceitando) ? L"" : recusa.motivo, saida, tamanho);
 }
 
 // For the front end: why the program (named `nome`) counts as open in the folder, or 0.

@@ -9,22 +9,25 @@
 ; the folder and that the program is closed with the MSI's own checks (acao_msi.dll), then runs
 ;   msiexec /i <package> /qn /norestart INSTALLDIR=<folder> /l*v <log>
 ; (/qb!- in place of /qn when it is not elevated: see below)
-; and shows how it ended. /S installs silently; /D=<folder> names the folder. Nothing of it stays
-; on the machine but, when msiexec fails, its log in the temporary folder.
+; and shows how it ended. /S installs silently; /D=<folder> names the folder;
+; ACEITAR_PASTA_INSEGURA=1 accepts a folder that accounts other than the administrators may change
+; (a site's folder, as sites often make them), and is passed on to msiexec. Nothing of it stays on
+; the machine but, when msiexec fails, its log in the temporary folder.
 ; It runs as the user who starts it, and so do its checks, which only read: whatever it unpacks
 ; into that user's temporary folder is never loaded by a process with more rights than the user's.
 ; Not elevated, it has msiexec ask Windows for the administrator's consent (UAC), which then shows
 ; the MSI's own signature (/qb!-: the progress only, no cancel button, no closing box); elevated
 ; (a deployment tool, "Executar como administrador"), msiexec runs without a user interface.
-; Exit codes:
-;   0 installed; 1 cancelled by the user; 2 NSIS's own, for an installer it stopped;
-;   3 the program is open; 4 a newer version is installed; 5 the folder is refused (not an
-;   installation of the program, and not a new or empty folder of the administrators);
-;   6 msiexec failed (the message gives its code and reason, and where its log was kept, in the
-;     temporary folder);
-;   7 installed, Windows must restart to complete it (msiexec's 3010);
-;   8 installed, and Windows is restarting (msiexec's 1641);
-;   9 silent, but not run as an administrator (a silent install cannot ask for consent).
+; Exit codes, for the refusals made before msiexec starts:
+;   1 cancelled by the user; 2 NSIS's own, for an installer it stopped; 3 the program is open;
+;   4 a newer version is installed; 5 the folder is refused (see acao_msi.dll's
+;   motivoParaRecusar); 6 msiexec could not be started; 9 silent, but not run as an administrator
+;   (a silent install cannot ask for consent).
+; Once msiexec has run, a silent run (/S) ends with msiexec's own code, as deployment tools expect
+; (0, 3010 and 1641 for a restart, 1618 for a retry, 1603...). Run by hand: 0 installed,
+; 1 cancelled, 6 msiexec failed (the message gives its code and reason, and where its log was
+; kept, in the temporary folder), 7 installed and Windows must restart to complete it (3010),
+; 8 installed and Windows is restarting (1641).
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -49,6 +52,8 @@ Var VersaoInstalada
 Var Motivo
 Var TextoDoFim
 Var InterfaceDoMsiexec
+Var AceitarPastaInsegura
+Var ArgumentoAceitar
 
 !define MUI_ICON "${ICONE}"
 !define MUI_ABORTWARNING
@@ -88,6 +93,22 @@ VIAddVersionKey /LANG=${LANG_PORTUGUESEBR} FileDescription "Instalador do ${NOME
     Quit
 !macroend
 
+; Once msiexec has run: the exit code is this one by hand, and msiexec's own ($0) when silent.
+!macro CODIGO_APOS_MSIEXEC codigo
+    ${If} ${Silent}
+        SetErrorLevel $0
+    ${Else}
+        SetErrorLevel ${codigo}
+    ${EndIf}
+!macroend
+
+; Ends the installer, once msiexec has run, with the message, shown unless silent.
+!macro ENCERRAR_APOS_MSIEXEC codigo mensagem
+    MessageBox MB_OK|MB_ICONSTOP "${mensagem}" /SD IDOK
+    !insertmacro CODIGO_APOS_MSIEXEC ${codigo}
+    Quit
+!macroend
+
 ; Calls a check of acao_msi.dll with these arguments: $Motivo gets its text, empty when none. The
 ; DLL is unloaded after each call (?u), so that the temporary folder can go when the installer ends.
 !macro CONFERIR funcao argumentos
@@ -121,13 +142,22 @@ Function .onInit
     ${Else}
         StrCpy $InterfaceDoMsiexec "/qb!-"
     ${EndIf}
+    ; The acceptance, a word of the command line of its own (/D=, which may hold blanks, is last).
+    ${GetParameters} $0
+    StrCpy $AceitarPastaInsegura ""
+    ClearErrors
+    ${WordFind} " $0 " " ACEITAR_PASTA_INSEGURA=1 " "E*" $1
+    ${IfNot} ${Errors}
+        StrCpy $AceitarPastaInsegura 1
+        StrCpy $ArgumentoAceitar " ACEITAR_PASTA_INSEGURA=1"
+    ${EndIf}
     InitPluginsDir
     File "/oname=$PLUGINSDIR\acao_msi.dll" "${ACAO}"
     System::Call 'msi::MsiEnumRelatedProductsW(w "${CODIGO_MSI}", i 0, i 0, w .r1) i .r0'
     ${If} $0 = 0
         System::Call 'msi::MsiGetProductInfoW(w r1, w "VersionString", w .r2, *i ${NSIS_MAX_STRLEN}) i .r0'
         StrCpy $VersaoInstalada $2
-        ; The MSI keeps its folder with a separator at the end.
+        ; The MSI keeps its folder with a separator at the end, which the checks compare as a path.
         ReadRegStr $PastaInstalada HKLM "${REGISTRO_MSI}" Pasta
         ${If} $PastaInstalada != ""
             ${GetParent} "$PastaInstalada." $PastaInstalada
@@ -146,7 +176,7 @@ Function .onInit
 FunctionEnd
 
 Function ConferirPastaEscolhida
-    !insertmacro CONFERIR MotivoParaRecusarPasta 'w "$INSTDIR", w "$PastaInstalada"'
+    !insertmacro CONFERIR MotivoParaRecusarPasta 'w "$INSTDIR", w "$PastaInstalada", w "$AceitarPastaInsegura"'
     ${If} $Motivo != ""
         MessageBox MB_OK|MB_ICONEXCLAMATION $Motivo
         Abort
@@ -181,8 +211,15 @@ Function BarraSemFim
 FunctionEnd
 
 Section
+    ; /D= takes the rest of the command line: an acceptance written after it would be taken for
+    ; part of a folder, a new one, that nobody meant.
+    ClearErrors
+    ${WordFind} "$INSTDIR" "ACEITAR_PASTA_INSEGURA=" "E*" $1
+    ${IfNot} ${Errors}
+        !insertmacro ENCERRAR ${SAIDA_PASTA_RECUSADA} "A pasta $INSTDIR contém ACEITAR_PASTA_INSEGURA=: escreva-o antes de /D= na linha de comando.$\r$\n$\r$\nO ${NOME} não foi instalado."
+    ${EndIf}
     ; A silent run never saw the folder page.
-    !insertmacro CONFERIR MotivoParaRecusarPasta 'w "$INSTDIR", w "$PastaInstalada"'
+    !insertmacro CONFERIR MotivoParaRecusarPasta 'w "$INSTDIR", w "$PastaInstalada", w "$AceitarPastaInsegura"'
     ${If} $Motivo != ""
         !insertmacro ENCERRAR ${SAIDA_PASTA_RECUSADA} "$Motivo$\r$\n$\r$\nO ${NOME} não foi instalado."
     ${EndIf}
@@ -199,24 +236,29 @@ Section
     StrCpy $R1 "$PLUGINSDIR\msiexec.log"
     ; ExecWait leaves $0 as it was when msiexec cannot be started: never taken for a success.
     StrCpy $0 -1
-    ExecWait '"$SYSDIR\msiexec.exe" /i "$PLUGINSDIR\pacote.msi" $InterfaceDoMsiexec /norestart INSTALLDIR="$INSTDIR" /l*v "$R1"' $0
+    ExecWait '"$SYSDIR\msiexec.exe" /i "$PLUGINSDIR\pacote.msi" $InterfaceDoMsiexec /norestart INSTALLDIR="$INSTDIR"$ArgumentoAceitar /l*v "$R1"' $0
     SendMessage $1 0x40A 0 0
+    ${If} $0 = -1
+        !insertmacro ENCERRAR ${SAIDA_MSIEXEC_FALHOU} "A instalação do ${NOME} falhou: o Windows Installer (msiexec) não pôde ser iniciado."
+    ${EndIf}
+    ; Deployment tools act on msiexec's own codes (a restart, a retry): silent, they are passed on.
+    !insertmacro CODIGO_APOS_MSIEXEC 0
     ${Select} $0
     ${Case} 0
         StrCpy $TextoDoFim "O ${NOME} ${VERSAO} foi instalado em $INSTDIR."
     ${Case} 3010
         SetRebootFlag true
-        SetErrorLevel ${SAIDA_REINICIAR}
+        !insertmacro CODIGO_APOS_MSIEXEC ${SAIDA_REINICIAR}
         StrCpy $TextoDoFim "O ${NOME} ${VERSAO} foi instalado em $INSTDIR. Reinicie o Windows para concluir a instalação."
     ${Case} 1641
-        SetErrorLevel ${SAIDA_REINICIANDO}
+        !insertmacro CODIGO_APOS_MSIEXEC ${SAIDA_REINICIANDO}
         StrCpy $TextoDoFim "O ${NOME} ${VERSAO} foi instalado em $INSTDIR. O Windows está sendo reiniciado para concluir a instalação."
     ${Case} 1602
-        !insertmacro ENCERRAR ${SAIDA_CANCELADA} "A instalação do ${NOME} foi cancelada."
+        !insertmacro ENCERRAR_APOS_MSIEXEC ${SAIDA_CANCELADA} "A instalação do ${NOME} foi cancelada."
     ${Case} 1625
         ; Not elevated, this is the administrator's consent refused; elevated, a system policy.
         ${If} $InterfaceDoMsiexec != "/qn"
-            !insertmacro ENCERRAR ${SAIDA_CANCELADA} "A instalação do ${NOME} foi cancelada: o Windows não recebeu a permissão de um administrador."
+            !insertmacro ENCERRAR_APOS_MSIEXEC ${SAIDA_CANCELADA} "A instalação do ${NOME} foi cancelada: o Windows não recebeu a permissão de um administrador."
         ${EndIf}
         Goto falhou
     ${CaseElse}
@@ -225,7 +267,7 @@ Section
         ; A new file of a name of its own, never one that someone may have prepared.
         GetTempFileName $R2
         CopyFiles /SILENT $R1 $R2
-        !insertmacro ENCERRAR ${SAIDA_MSIEXEC_FALHOU} "A instalação do ${NOME} falhou (msiexec terminou com o código $0).$\r$\n$\r$\n$Motivo$\r$\n$\r$\nO registro da instalação está em $R2."
+        !insertmacro ENCERRAR_APOS_MSIEXEC ${SAIDA_MSIEXEC_FALHOU} "A instalação do ${NOME} falhou (msiexec terminou com o código $0).$\r$\n$\r$\n$Motivo$\r$\n$\r$\nO registro da instalação está em $R2."
     ${EndSelect}
     DetailPrint $TextoDoFim
 SectionEnd

@@ -38,6 +38,8 @@ with open(os.path.join(RAIZ, "produto.json"), encoding="utf-8") as produto:
 NOME = PRODUTO["nome"]
 EDITOR = PRODUTO["editor"]
 PASTA = "RelLicensaCliente"  # the folder under Program Files, named as the program
+PROGRAMA = "RelLicensaCliente.exe"
+PASTA_DA_BIBLIOTECA = os.path.join("DLL", "lib")
 # Every version of the MSI shares this code, which is how a newer one finds an older one to
 # replace; the components' codes are derived from their paths under it, the same in every version.
 CODIGO_DE_ATUALIZACAO = uuid.UUID("6f3c1c52-5a0e-4d8e-9b1f-2f5e8b7a4c31")
@@ -65,6 +67,16 @@ def guid(caminho):
     return "{%s}" % str(uuid.uuid5(CODIGO_DE_ATUALIZACAO, caminho.lower())).upper()
 
 
+def componente(arquivo, indice):
+    """The component id of a file: the program's and the client library's have ids that the
+    packages' checks (acao_msi.dll) know, since a site may hold its own files of those names."""
+    if arquivo == PROGRAMA:
+        return "C_PROGRAMA"
+    if os.path.dirname(arquivo) == PASTA_DA_BIBLIOTECA:
+        return "C_BIBLIOTECA_%d" % indice
+    return "C_A%d" % indice
+
+
 def diretorios_msi(pastas, arquivos):
     """The Directory tree under INSTALLDIR, each folder with a CreateFolder component (so that
     removal takes the folder too) and each file in a component of its own."""
@@ -79,8 +91,8 @@ def diretorios_msi(pastas, arquivos):
         for indice, arquivo in enumerate(arquivos):
             if os.path.dirname(arquivo) == pasta:
                 linhas.append(
-                    espaco + '<Component Id="C_A%d" Guid="%s" Win64="yes"><File Id="A%d" Source=%s KeyPath="yes"/></Component>'
-                    % (indice, guid("arquivo:" + arquivo), indice,
+                    espaco + '<Component Id="%s" Guid="%s" Win64="yes"><File Id="A%d" Source=%s KeyPath="yes"/></Component>'
+                    % (componente(arquivo, indice), guid("arquivo:" + arquivo), indice,
                        quoteattr("programa/" + arquivo)))
         for filha in pastas:
             if os.path.dirname(filha) == pasta:
@@ -90,16 +102,38 @@ def diretorios_msi(pastas, arquivos):
                 linhas.append(espaco + "</Directory>")
         return linhas
 
-    componentes = ["C_" + i for i in ids.values()] + ["C_A%d" % i for i in range(len(arquivos))]
+    componentes = ["C_" + i for i in ids.values()] + [componente(a, i) for i, a in enumerate(arquivos)]
     return dentro("", 10), componentes
 
 
-def busca(propriedade):
-    """A property set from the folder an installation of the program registered, if any."""
+def busca(propriedade, nome="Pasta"):
+    """A property set from a value that an installation of the program registered, if any: its
+    folder, or the folder that the administrator accepted though others may change it (so that an
+    upgrade or a repair there does not ask again)."""
     return f"""    <Property Id="{propriedade}">
-      <RegistrySearch Id="Busca_{propriedade}" Root="HKLM" Key="{REGISTRO_MSI}" Name="Pasta"
+      <RegistrySearch Id="Busca_{propriedade}" Root="HKLM" Key="{REGISTRO_MSI}" Name="{nome}"
                       Type="raw" Win64="yes"/>
     </Property>"""
+
+
+# The removal of this installation, but for that of the version an upgrade replaces (whose
+# successor keeps the original set aside).
+RESTAURAR = 'REMOVE~="ALL" AND NOT UPGRADINGPRODUCTCODE'
+# The actions on the site's original program (acao_msi.dll's entries of the same names), as the
+# system: each deferred one, and its data, the folder, set by an immediate one.
+ACOES_DO_ORIGINAL = {"GuardarOriginal": "deferred", "DesfazerGuardarOriginal": "rollback",
+                     "ConfirmarGuardarOriginal": "commit", "RestaurarOriginal": "deferred",
+                     "DesfazerRestaurarOriginal": "rollback"}
+
+
+def acoes_do_original():
+    linhas = []
+    for acao, quando in ACOES_DO_ORIGINAL.items():
+        retorno = "check" if quando == "deferred" else "ignore"
+        linhas += [f'    <CustomAction Id="Dados{acao}" Property="{acao}" Value="[INSTALLDIR]"/>',
+                   f'    <CustomAction Id="{acao}" BinaryKey="AcaoMsi" DllEntry="{acao}"',
+                   f'                  Execute="deferred" Impersonate="no" Return="{retorno}"/>']
+    return linhas
 
 
 def wxs(pastas, arquivos, versao):
@@ -121,10 +155,19 @@ def wxs(pastas, arquivos, versao):
       <UpgradeVersion Property="VERSOES_INSTALADAS" Minimum="0.0.0" IncludeMinimum="yes"/>
     </Upgrade>
     <Condition Message="Uma versão mais nova do {NOME} ([VERSAO_MAIS_NOVA]) já está instalada. Para instalar a versão {versao}, remova aquela primeiro.">NOT VERSAO_MAIS_NOVA</Condition>
+    <!-- The program is installed for every user of the machine, by an administrator: a per-user
+         installation (ALLUSERS=2 MSIINSTALLPERUSER=1, which Windows Installer turns into an empty
+         ALLUSERS) would fail later on the folder, its owner or the registry, with no clear
+         reason. -->
+    <Condition Message="O {NOME} é instalado para todos os usuários do computador, por um administrador: execute a instalação como administrador, sem ALLUSERS=2 nem MSIINSTALLPERUSER=1.">Installed OR ALLUSERS = 1</Condition>
     <Icon Id="RelLicensaCliente.ico" SourceFile="RelLicensaCliente.ico"/>
     <Property Id="ARPPRODUCTICON" Value="RelLicensaCliente.ico"/>
     <Property Id="ARPNOMODIFY" Value="1"/>
     <Property Id="ARPNOREPAIR" Value="1"/>
+    <!-- A site's original program may carry a higher version than ours: it is set aside before
+         the files go in, and ours must then be written whatever the versions say. Only this
+         package's own files are concerned. -->
+    <Property Id="REINSTALLMODE" Value="amus"/>
     <!-- An installation already on the machine is replaced where it is, unless the command line
          names the folder (INSTALLDIR=...): that value, set before the search, is kept aside and
          put back right after it (AppSearch is 50 in both sequences). Every action has its number:
@@ -145,9 +188,24 @@ def wxs(pastas, arquivos, versao):
                   Execute="immediate" Return="check"/>
     <CustomAction Id="EsperarFimDoPrograma" BinaryKey="AcaoMsi" DllEntry="EsperarFimDoPrograma"
                   Execute="immediate" Return="check"/>
-    <!-- The folder is made as the system, with its permissions, before anything goes in. -->
+    <!-- What of the site's the folder holds: its client library (judged before costing, which
+         then leaves ours out through the components' condition, NOT BIBLIOTECA_DO_SITE), and an
+         original program. The folder is set before costing for that. -->
+    <CustomAction Id="PastaPadrao" Property="INSTALLDIR"
+                  Value="[ProgramFiles64Folder]{PASTA}\"/>
+    <CustomAction Id="ConferirBibliotecaDoSitio" BinaryKey="AcaoMsi"
+                  DllEntry="ConferirBibliotecaDoSitio" Execute="immediate" Return="check"/>
+    <CustomAction Id="ConferirProgramaOriginal" BinaryKey="AcaoMsi"
+                  DllEntry="ConferirProgramaOriginal" Execute="immediate" Return="check"/>
+    <!-- The site's original program: set aside before this one's files go in (with its rollback
+         before it and its commit), and put back when this installation is removed, but for the
+         removal of the version an upgrade replaces (with its rollback before it). Each is given
+         the folder. -->
+{chr(10).join(acoes_do_original())}
+    <!-- The folder is made as the system, with its permissions, before anything goes in; on an
+         upgrade or a repair, it and the folders above it are judged again, as the system. -->
     <CustomAction Id="DadosCriarPasta" Property="CriarPasta"
-                  Value="[INSTALLDIR]|[PASTA_INSTALADA]|{PERMISSOES}"/>
+                  Value="[INSTALLDIR]|[PASTA_INSTALADA]|{PERMISSOES}|[ACEITAR_PASTA_INSEGURA]"/>
     <CustomAction Id="DadosDesfazerPasta" Property="DesfazerPasta" Value="[INSTALLDIR]"/>
     <CustomAction Id="DesfazerPasta" BinaryKey="AcaoMsi" DllEntry="DesfazerPasta"
                   Execute="rollback" Impersonate="no" Return="ignore"/>
@@ -164,16 +222,29 @@ def wxs(pastas, arquivos, versao):
       <Custom Action="EsquecerPastaInstalada" Sequence="48"/>
       <Custom Action="GuardarPastaPedida" Sequence="49">INSTALLDIR</Custom>
       <Custom Action="UsarPastaPedida" Sequence="51">PASTA_PEDIDA</Custom>
+      <Custom Action="PastaPadrao" Sequence="52">NOT INSTALLDIR</Custom>
+      <Custom Action="ConferirPasta" Sequence="940">NOT REMOVE</Custom>
+      <Custom Action="ConferirBibliotecaDoSitio" Sequence="950"/>
       <Custom Action="PastaParaRemocao" Sequence="1001"/>
-      <Custom Action="ConferirPasta" Sequence="1002">NOT REMOVE</Custom>
-      <Custom Action="DadosCriarPasta" Sequence="1003">NOT Installed</Custom>
-      <Custom Action="DadosDesfazerPasta" Sequence="1004">NOT Installed</Custom>
+      <Custom Action="DadosCriarPasta" Sequence="1003">NOT REMOVE</Custom>
+      <Custom Action="DadosDesfazerPasta" Sequence="1004">NOT REMOVE</Custom>
+      <Custom Action="ConferirProgramaOriginal" Sequence="1005">NOT Installed</Custom>
+      <Custom Action="DadosGuardarOriginal" Sequence="1006">NOT Installed</Custom>
+      <Custom Action="DadosDesfazerGuardarOriginal" Sequence="1007">NOT Installed</Custom>
+      <Custom Action="DadosConfirmarGuardarOriginal" Sequence="1008">NOT Installed</Custom>
+      <Custom Action="DadosRestaurarOriginal" Sequence="1009">{RESTAURAR}</Custom>
+      <Custom Action="DadosDesfazerRestaurarOriginal" Sequence="1010">{RESTAURAR}</Custom>
       <Custom Action="EsperarFimDoPrograma" Sequence="1399"/>
       <!-- The version replaced goes whole before this one comes in, within this installation's
            transaction: if this one fails, that one is put back. -->
       <RemoveExistingProducts Sequence="1501"/>
-      <Custom Action="DesfazerPasta" Sequence="3650">NOT Installed</Custom>
-      <Custom Action="CriarPasta" Sequence="3651">NOT Installed</Custom>
+      <Custom Action="DesfazerRestaurarOriginal" Sequence="3501">{RESTAURAR}</Custom>
+      <Custom Action="RestaurarOriginal" Sequence="3502">{RESTAURAR}</Custom>
+      <Custom Action="DesfazerPasta" Sequence="3650">NOT REMOVE</Custom>
+      <Custom Action="CriarPasta" Sequence="3651">NOT REMOVE</Custom>
+      <Custom Action="DesfazerGuardarOriginal" Sequence="3652">NOT Installed</Custom>
+      <Custom Action="ConfirmarGuardarOriginal" Sequence="3653">NOT Installed</Custom>
+      <Custom Action="GuardarOriginal" Sequence="3654">NOT Installed</Custom>
     </InstallExecuteSequence>
     <Directory Id="TARGETDIR" Name="SourceDir">
       <Directory Id="ProgramFiles64Folder">
@@ -196,18 +267,22 @@ def wxs(pastas, arquivos, versao):
 
 def consultas_de_permissoes(pastas, arquivos):
     """The SQL that gives the MSI its MsiLockPermissionsEx table (wixl has no element for it):
-    PERMISSOES on every folder it creates and every file it installs, with the ids that
-    diretorios_msi gives them."""
-    objetos = [("INSTALLDIR", "CreateFolder")]
-    objetos += [("PASTA_%d" % i, "CreateFolder") for i in range(len(pastas))]
-    objetos += [("A%d" % i, "File") for i in range(len(arquivos))]
+    PERMISSOES on every file it installs and, in a folder it makes, on every folder, with the ids
+    that diretorios_msi gives them. A folder that was there (a site's) keeps the permissions the
+    site gave it."""
+    nova = "NOT PASTA_EXISTENTE"
+    objetos = [("INSTALLDIR", "CreateFolder", nova)]
+    objetos += [("PASTA_%d" % i, "CreateFolder", nova) for i in range(len(pastas))]
+    objetos += [("A%d" % i, "File", None) for i in range(len(arquivos))]
     consultas = ["CREATE TABLE `MsiLockPermissionsEx` (`MsiLockPermissionsEx` CHAR(72) NOT NULL, "
                  "`LockObject` CHAR(72) NOT NULL, `Table` CHAR(32) NOT NULL, "
                  "`SDDLText` LONGCHAR NOT NULL, `Condition` CHAR(255) "
                  "PRIMARY KEY `MsiLockPermissionsEx`)"]
     consultas += ["INSERT INTO `MsiLockPermissionsEx` (`MsiLockPermissionsEx`, `LockObject`, "
-                  "`Table`, `SDDLText`) VALUES ('P_%s', '%s', '%s', '%s')"
-                  % (objeto, objeto, tabela, PERMISSOES) for objeto, tabela in objetos]
+                  "`Table`, `SDDLText`%s) VALUES ('P_%s', '%s', '%s', '%s'%s)"
+                  % (", `Condition`" if condicao else "", objeto, objeto, tabela, PERMISSOES,
+                     ", '%s'" % condicao if condicao else "")
+                  for objeto, tabela, condicao in objetos]
     return consultas
 
 
@@ -238,15 +313,29 @@ def fazer_pacotes(pasta, acao_msi, base, versao):
         # wixl writes a rollback action as a deferred one: its type is set here (a DLL's entry, 1,
         # whose failure is ignored, 64, run on rollback, 256, in the script, 1024, as the system,
         # 2048).
-        rollback = ("UPDATE `CustomAction` SET `Type` = %d WHERE `Action` = 'DesfazerPasta'"
-                    % (1 | 64 | 256 | 1024 | 2048))
+        tipos = ["UPDATE `CustomAction` SET `Type` = %d WHERE `Action` = '%s'"
+                    % (1 | 64 | 256 | 1024 | 2048, acao)
+                    for acao in ["DesfazerPasta"] + [a for a, quando in ACOES_DO_ORIGINAL.items()
+                                                     if quando == "rollback"]]
+        # and a commit action as a deferred one too: 512 in place of 256.
+        tipos += ["UPDATE `CustomAction` SET `Type` = %d WHERE `Action` = '%s'"
+                     % (1 | 64 | 512 | 1024 | 2048, acao)
+                     for acao, quando in ACOES_DO_ORIGINAL.items() if quando == "commit"]
         # A folder named on the command line of an msiexec that is not elevated yet (a
         # double-click, the front end run by a user) reaches the elevated installation only as a
         # secure property; wixl marks only the Upgrade table's property as one.
-        seguras = ("UPDATE `Property` SET `Value` = 'VERSOES_INSTALADAS;INSTALLDIR' "
+        seguras = ("UPDATE `Property` SET `Value` = "
+                   "'VERSOES_INSTALADAS;INSTALLDIR;ACEITAR_PASTA_INSEGURA' "
                    "WHERE `Property` = 'SecureCustomProperties'")
-        executar(["msibuild", base + ".msi", "-q", rollback, "-q", seguras]
-                 + consultas_de_permissoes(pastas, arquivos))
+        # The client library's components are left out where the site has its own (wixl has no
+        # element for a component's condition).
+        biblioteca = ["UPDATE `Component` SET `Condition` = 'NOT BIBLIOTECA_DO_SITE' "
+                      "WHERE `Component` = '%s'" % componente(a, i)
+                      for i, a in enumerate(arquivos)
+                      if os.path.dirname(a) == PASTA_DA_BIBLIOTECA]
+        consultas = (tipos + [seguras] + biblioteca
+                     + consultas_de_permissoes(pastas, arquivos))
+        executar(["msibuild", base + ".msi"] + [a for c in consultas for a in ("-q", c)])
         assinar(base + ".msi")
 
         # The front end carries the signed MSI and custom action, and is signed by makensis itself

@@ -30,7 +30,7 @@ iniciar_tela
 iniciar_servidor
 
 cp -r "$PASTA_DO_PACOTE" "$TRABALHO/antiga"
-echo obsoleto >"$TRABALHO/antiga/relatorios/obsoleto.relatorio"
+echo obsoleto >"$TRABALHO/antiga/DLL/obsoleto.txt"
 mkdir "$TRABALHO/antiga/obsoleta"
 echo obsoleto >"$TRABALHO/antiga/obsoleta/leiame.txt"
 fazer_pacotes $antiga "$TRABALHO/antiga" "$TRABALHO"
@@ -40,23 +40,6 @@ pacote_antigo="$TRABALHO/RelLicensaCliente-$antiga-windows-x64"
 esperado() { arquivos_em "$1"; }
 # The version registered, then the files of the chosen folder.
 estado() { registrado DisplayVersion && arquivos_em "$pasta"; }
-
-# By hand: waits for the installer's window (or its box) with these buttons (the line before
-# ler_caixa's last), and keeps a picture.
-INSTALADOR="Instalação do Relação de Licensa Clientes"
-tela_do_instalador() { # <picture name> <caption> <buttons>
-    local legenda=$2 esperados=$3 botoes=""
-    esperar_que 'botoes=$(wine "$LER_CAIXA" "$legenda" 2>/dev/null | tr -d "\r" | tail -n 2 | head -n 1)
-                 [ "$botoes" = "$esperados" ]' ||
-        falhar "no installer window '$legenda' with the buttons [$esperados] (last seen: [$botoes])"
-    if [ -n "${CAPTURAS:-}" ]; then
-        mkdir -p "$CAPTURAS"
-        sleep 1 # painted
-        capturar_tela "$CAPTURAS/instalador_$1.png"
-    fi
-}
-# Presses a key in the installer's window with this caption.
-no_instalador() { teclar "$(xdotool search --onlyvisible --name "^$1\$" | tail -n 1)" "${@:2}"; }
 
 instalar_pacote "$tipo" "$pacote_antigo" "$pasta" || falhar "the older version did not install (status $?)"
 antes=$(estado)
@@ -103,7 +86,8 @@ if [ "$tipo" = exe ]; then
     wait "$pid_instalador" || falhar "the installer ended with status $?"
 else
     fechar_e_conferir
-    instalar_pacote "$tipo" "$PACOTE" || falhar "the newer version did not install (status $?)"
+    instalar_pacote "$tipo" "$PACOTE" ||
+        falhar "the newer version did not install (status $?; log: $(motivo_no_registro))"
 fi
 depois=$(estado)
 afirmar_igual "$depois" "$(echo "$VERSAO" && esperado "$PASTA_DO_PACOTE")" "the newer version over the older one"

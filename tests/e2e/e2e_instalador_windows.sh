@@ -3,7 +3,9 @@
 # prefix:
 #   e2e_instalador_windows.sh instalar
 #     makes the packages when the build is newer, runs the EXE silently and checks that
-#     C:\Program Files\RelLicensaCliente holds exactly the files that `cmake --install` lays out;
+#     C:\Program Files\RelLicensaCliente holds exactly the program's own files (its install
+#     component: the viewer and the report definitions are the site's, which the test then puts
+#     beside it, for the tests of the installed program);
 #     that the folder was made with a descriptor that lets users only read and run, in the call
 #     that made it, before anything went in (Wine keeps no permissions, so its calls are read from
 #     Wine's trace); that the program has one entry in Add/Remove Programs, msiexec's, under its
@@ -13,7 +15,8 @@
 #   e2e_instalador_windows.sh desinstalar
 #     runs the registered uninstall command quietly, as a deployment tool does: with the program
 #     open it fails and changes nothing; then, a read-only file among them, it returns 0 only once
-#     neither the folder nor the registration is left.
+#     the registration is gone and the folder holds only the site's viewer and report definitions,
+#     as they were.
 source "$(dirname "$0")/comum.sh"
 source "$(dirname "$0")/instaladores_windows.sh"
 acao=$1
@@ -38,6 +41,8 @@ instalar)
     wine reg delete 'HKCU\Software\Wine\Debug' /v RelayInclude /f >/dev/null 2>&1
     [ -d "$pasta" ] || falhar "the installer made no $pasta"
     afirmar_igual "$(arquivos_em "$pasta")" "$(arquivos_em "$PASTA_DO_PACOTE")" "files installed"
+    [ ! -e "$PASTA_DO_PACOTE/jasperviewer.jar" ] && [ ! -e "$PASTA_DO_PACOTE/relatorios" ] ||
+        falhar "the packages carry the stand-in viewer or its report definitions"
 
     # The folder is made with a security descriptor (a non-null SECURITY_ATTRIBUTES) in the first
     # call that touches it or anything in it, and that descriptor lets users only read and run,
@@ -95,6 +100,7 @@ instalar)
     while IFS= read -r linha; do
         [[ "$linha" == *': "C:/Windows/System32/'* ]] || falhar "OpenSSL reads from a folder users may create: $linha"
     done <<<"$pastas"
+    por_o_visor_do_sitio "$pasta"
     ;;
 desinstalar)
     iniciar_servidor
@@ -108,8 +114,10 @@ desinstalar)
     afirmar_igual "$(registrado DisplayVersion)" "$VERSAO" "the entry after a removal refused"
     fechar_e_conferir
     # A read-only file is no obstacle.
-    chmod a-w "$pasta/jasperviewer.jar"
-    remover_instalacao "$pasta"
+    chmod a-w "$pasta/RelLicensaCliente.exe"
+    do_sitio=$(somas_em "$pasta" | grep -E '  \./(jasperviewer\.jar|relatorios/)')
+    remover_instalacao "$pasta" "$do_sitio"
+    rm -r "$pasta"
     ;;
 *)
     falhar "usage: e2e_instalador_windows.sh instalar|desinstalar"

@@ -26,10 +26,10 @@ esperados=$(msiinfo export "$PACOTE.msi" CreateFolder | tail -n +4 | cut -f1 | s
     msiinfo export "$PACOTE.msi" File | tail -n +4 | cut -f1 | sed 's/$/\tFile/')
 afirmar_igual "$(cut -f2,3 <<<"$permissoes" | sort)" "$(sort <<<"$esperados")" \
     "the folders and files whose permissions the MSI sets"
-# The folder itself is made, as the system, with the same descriptor (the deferred action's data
-# ends with it).
+# The folder itself is made, as the system, with the same descriptor (the third field of the
+# deferred action's data).
 mapfile -t descritores < <(cut -f4 <<<"$permissoes"
-    msiinfo export "$PACOTE.msi" CustomAction | tr -d '\r' | awk -F'\t' '$3 == "CriarPasta" {n = split($4, p, "|"); print p[n]}')
+    msiinfo export "$PACOTE.msi" CustomAction | tr -d '\r' | awk -F'\t' '$3 == "CriarPasta" {split($4, p, "|"); print p[3]}')
 afirmar_igual "$(printf '%s\n' "${descritores[@]}" | sort -u | wc -l)" 1 "descriptors in the MSI"
 /usr/bin/python3 "$RAIZ/tests/e2e/permissoes.py" "$(printf '%s\n' "${descritores[@]}" | sort -u)" ||
     falhar "permissions too wide"

@@ -26,7 +26,8 @@ instalar_pacote exe "$PACOTE" "$pasta" || falhar "the EXE into $pasta ended with
 afirmar_igual "$(entradas)" "msi " "entries after the EXE"
 afirmar_igual "$(registrado InstallLocation)" "$(caminho_visto "$pasta")\\" "the folder registered"
 
-instalar_pacote msi "$pacote_seguinte" || falhar "the MSI of $seguinte ended with status $?"
+instalar_pacote msi "$pacote_seguinte" ||
+    falhar "the MSI of $seguinte ended with status $? (log: $(motivo_no_registro))"
 afirmar_igual "$(estado)" "$(echo "msi " && echo "$seguinte" && arquivos_em "$PASTA_DO_PACOTE")" \
     "the installation after the MSI of the next build"
 [ ! -e "$PASTA_PADRAO" ] || falhar "the MSI moved the program to $PASTA_PADRAO"

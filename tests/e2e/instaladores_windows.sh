@@ -10,13 +10,24 @@ MSIEXEC="$WINEPREFIX/drive_c/windows/system32/msiexec.exe"
 EDITOR=$(/usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["editor"])' \
     "$RAIZ/produto.json")
 
-# Exit codes of the EXE (instalador.nsi); a Wine process's code arrives as its low byte: msiexec's
-# 1603 comes as 67.
-SAIDA_CANCELADA=1 SAIDA_PROGRAMA_ABERTO=3 SAIDA_VERSAO_MAIS_NOVA=4 SAIDA_PASTA_RECUSADA=5
-SAIDA_MSIEXEC_FALHOU=6 SAIDA_REINICIAR=7 SAIDA_REINICIANDO=8 SAIDA_MSI_FALHOU=67
+# Exit codes of the EXE's refusals before msiexec starts (instalador.nsi), and msiexec's failure,
+# which the silent EXE passes on; a Wine process's code arrives as its low byte: msiexec's 1603
+# comes as 67.
+SAIDA_PROGRAMA_ABERTO=3 SAIDA_VERSAO_MAIS_NOVA=4 SAIDA_PASTA_RECUSADA=5 SAIDA_MSI_FALHOU=67
 
 # The files under a folder, one relative path per line, sorted.
 arquivos_em() { (cd "$1" && find . -type f | sort); }
+
+# The SHA-256 of every file under a folder, one "<sum>  <relative path>" per line, sorted.
+somas_em() { (cd "$1" && find . -type f -exec sha256sum {} + | sort -k 2); }
+
+# Puts into the folder what a site keeps beside the program and the packages never bring: the
+# report viewer and its report definitions (the build's stand-ins, which the tests of the
+# installed program print with).
+por_o_visor_do_sitio() { # <folder>
+    cp "$ARVORE/app/jasperviewer.jar" "$1/"
+    cp -r "$ARVORE/app/relatorios" "$1/"
+}
 
 # A value (DisplayVersion, InstallLocation...) of each of the program's entries in Add/Remove
 # Programs, one line per entry.
@@ -60,6 +71,23 @@ motivo_no_registro() {
     iconv -f cp1252 -t utf-8 "$TRABALHO/msiexec.log" | tr -d '\r' | sed -n 's/.*Motivo da falha: //p' | tail -n 1
 }
 
+# The EXE by hand: waits for the installer's window (or its box) with these buttons (the line
+# before ler_caixa's last), and keeps a picture.
+INSTALADOR="Instalação do Relação de Licensa Clientes"
+tela_do_instalador() { # <picture name> <caption> <buttons>
+    local legenda=$2 esperados=$3 botoes=""
+    esperar_que 'botoes=$(wine "$LER_CAIXA" "$legenda" 2>/dev/null | tr -d "\r" | tail -n 2 | head -n 1)
+                 [ "$botoes" = "$esperados" ]' ||
+        falhar "no installer window '$legenda' with the buttons [$esperados] (last seen: [$botoes])"
+    if [ -n "${CAPTURAS:-}" ]; then
+        mkdir -p "$CAPTURAS"
+        sleep 1 # painted
+        capturar_tela "$CAPTURAS/instalador_$1.png"
+    fi
+}
+# Presses a key in the installer's window with this caption.
+no_instalador() { teclar "$(xdotool search --onlyvisible --name "^$1\$" | tail -n 1)" "${@:2}"; }
+
 # Runs the registered uninstall command of the program's entry as a deployment tool runs it,
 # quietly and without a restart, read from Add/Remove Programs and waited for; returns its exit
 # code. msiexec keeps its log in $TRABALHO/msiexec.log.
@@ -71,11 +99,16 @@ desinstalar_como_ferramenta() {
 }
 
 # Removes the installation in the folder through its registered command, and checks that, by
-# the time the command returns, neither the folder, nor the entry in Add/Remove Programs, nor
-# the folder the program registers is left, and that nothing was kept under ProgramData.
-remover_instalacao() { # <folder>
+# the time the command returns, nothing is left of it: of the folder, only the files of the site
+# whose sums are given (somas_em), as they were (none: the folder is gone); no entry in
+# Add/Remove Programs, nor the folder the program registers, and nothing kept under ProgramData.
+remover_instalacao() { # <folder> [sums of the site's files]
     desinstalar_como_ferramenta || falhar "the registered uninstall command ended with status $?"
-    [ ! -e "$1" ] || falhar "the removal left $(cd "$1" && find . | tr '\n' ' ')"
+    if [ -n "${2:-}" ]; then
+        afirmar_igual "$(somas_em "$1")" "$2" "the site's files after the removal"
+    else
+        [ ! -e "$1" ] || falhar "the removal left $(cd "$1" && find . | tr '\n' ' ')"
+    fi
     afirmar_igual "$(registrado DisplayVersion)" "" "entries in Add/Remove Programs after the removal"
     ! wine reg query 'HKLM\Software\RelLicensaCliente' >/dev/null 2>&1 ||
         falhar "the removal left HKLM\\Software\\RelLicensaCliente"
