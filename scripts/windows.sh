@@ -7,7 +7,8 @@
 #   build-windows/pacotes/         for sites: the program's own files as a zip, and its installers
 #                                  (NSIS and MSI), signed when LANCADOR_CERTIFICADO names the
 #                                  site's certificate; the whole folder above as a zip named as a
-#                                  demonstration
+#                                  demonstration; the sources of the libraries they bundle
+#                                  (RelLicensaCliente-<version>-fontes-de-terceiros.tar)
 # With --testes it then runs the Windows tests, under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,8 +39,21 @@ for pasta in "$nome" "$nome-demonstracao"; do
     (cd build-windows/zip && cmake -E tar cf "../pacotes/$pasta.zip" --format=zip "$pasta")
 done
 cmake --build build-windows --target instaladores >/dev/null
+# The corresponding source of the libraries the packages bundle: the Debian source packages they
+# were built from, with the script and the toolchain file that built them, in one archive.
+fontes="RelLicensaCliente-$versao-fontes-de-terceiros"
+rm -rf "build-windows/zip/$fontes" && mkdir -p "build-windows/zip/$fontes/construcao"
+for biblioteca in "$QT_WINDOWS" "$OPENSSL_WINDOWS" "$LIBPQ_WINDOWS"; do
+    pacote=$(sed -n 's/^Source: //p' "$biblioteca"/fonte-debian/*.dsc)
+    mkdir "build-windows/zip/$fontes/$pacote"
+    cp "$biblioteca"/fonte-debian/* "build-windows/zip/$fontes/$pacote/"
+done
+cp scripts/windows_bibliotecas.sh cmake/mingw-w64.cmake "build-windows/zip/$fontes/construcao/"
+cp instaladores/windows/fontes-LEIA-ME.txt "build-windows/zip/$fontes/LEIA-ME.txt"
+tar -cf "build-windows/pacotes/$fontes.tar" -C build-windows/zip --sort=name --owner=0 --group=0 \
+    --numeric-owner "$fontes"
 echo "Windows program: build-windows/instalado/RelLicensaCliente.exe"
-echo "Packages: $(ls build-windows/pacotes/*.{zip,exe,msi} | tr '\n' ' ')"
+echo "Packages: $(ls build-windows/pacotes/*.{zip,exe,msi,tar} | tr '\n' ' ')"
 
 if [ "${1:-}" = --testes ]; then
     ctest --test-dir build-windows --output-on-failure -j2

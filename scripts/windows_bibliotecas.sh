@@ -11,8 +11,13 @@
 # build on a machine pays (about half an hour on 2 cores, nearly all of it Qt, built beside the
 # other two).
 #
+# Each library's cache folder also keeps, in fonte-debian/, the Debian source package it was built
+# from (the .dsc and the files it names): the corresponding source of what the Windows packages
+# bundle, which scripts/windows.sh archives beside them.
+#
 # Prints, on its last line, the cache folders as shell assignments:
 #   QT_WINDOWS=<Qt prefix> LIBPQ_WINDOWS=<folder holding libpq.dll and the OpenSSL DLLs it needs>
+#   OPENSSL_WINDOWS=<OpenSSL's folder>
 #
 # windows_bibliotecas.sh --fontes builds nothing: it names the source package and version each
 # library would be built from, as apt finds it, and says whether the archive serves it.
@@ -138,6 +143,11 @@ preparar() {
     mapfile -t versoes < <(versoes_candidatas "$pacote" "$versao")
     if destino="$(no_cache "$cache/$nome-" "-mingw-$chave" "${versoes[@]}")"; then
         informar "$nome for Windows: cached in $destino"
+        # A folder cached before its source was kept: the source is fetched again.
+        if [ ! -f "$destino/fonte-debian/.completo" ]; then
+            versao=${destino#"$cache/$nome-"}
+            guardar_fonte "$pacote" "${versao%"-mingw-$chave"}"
+        fi
         return 0
     fi
     trabalho="$cache/construindo-$nome"
@@ -149,9 +159,23 @@ preparar() {
     return 1
 }
 
+# The source package's files, as apt-get source left them beside the unpacked tree, go into the
+# cache folder, which is then complete.
 concluir() {
-    touch "$destino/.completo"
+    mkdir -p "$destino/fonte-debian"
+    find "$trabalho" -mindepth 1 -maxdepth 1 -type f ! -name '*.log' \
+        -exec mv -t "$destino/fonte-debian" {} +
+    touch "$destino/fonte-debian/.completo" "$destino/.completo"
     rm -rf "$trabalho"
+}
+
+# Fetches Debian's source package $1 at version $2, unpacked no further, into
+# $destino/fonte-debian.
+guardar_fonte() {
+    rm -rf "$destino/fonte-debian" && mkdir -p "$destino/fonte-debian"
+    (cd "$destino/fonte-debian" && apt-get source --download-only -qq "$1=$2" >/dev/null) ||
+        falhar "apt-get source --download-only $1=$2 failed"
+    touch "$destino/fonte-debian/.completo"
 }
 
 # OpenSSL's shared libraries, named as OpenSSL names them for 64-bit Windows
@@ -255,4 +279,4 @@ construir_libpq
 wait "$qt" || falhar "Qt for Windows could not be built"
 trap - EXIT
 construir_qt
-echo "QT_WINDOWS=$QT_WINDOWS LIBPQ_WINDOWS=$LIBPQ_WINDOWS"
+echo "QT_WINDOWS=$QT_WINDOWS LIBPQ_WINDOWS=$LIBPQ_WINDOWS OPENSSL_WINDOWS=$OPENSSL_WINDOWS"
