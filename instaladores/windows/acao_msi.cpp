@@ -411,11 +411,12 @@ DWORD apagarPastaVazia(const std::wstring& pasta) {
 
 // Makes the folder with the descriptor from the start, and whatever of its parents is missing with
 // the same descriptor, so that no other account may rename them. A folder found there that holds
-// files (a site's; our own installation's, with what the site put beside the program, once the
-// version replaced has removed its own files) is taken as it stands, judged again here, as the
-// system. An empty one is deleted first (apagarPastaVazia) and made anew, never adopted: our
-// installation's too, which the version replaced has removed by now, so that one made in its
-// place by another account, in the moment between, is never taken for it.
+// files is taken as it stands: a site's once judged again here, as the system; our own
+// installation's (with what the site put beside the program, once the version replaced has removed
+// its own files) as motivoParaRecusar takes it. An empty one is deleted first (apagarPastaVazia)
+// and made anew, never adopted: our installation's too, which the version replaced has removed by
+// now, so that one made in its place by another account, in the moment between, is never taken for
+// it.
 DWORD criarPasta(const std::wstring& pedida, const std::wstring& instalada,
                  const std::wstring& sddl, bool aceitarInsegura, std::wstring& motivo) {
     const std::wstring pasta = caminhoCompleto(pedida);

@@ -157,7 +157,7 @@ Function .onInit
     ${If} $0 = 0
         System::Call 'msi::MsiGetProductInfoW(w r1, w "VersionString", w .r2, *i ${NSIS_MAX_STRLEN}) i .r0'
         StrCpy $VersaoInstalada $2
-        ; The MSI keeps its folder with a separator at the end, which the checks compare as a path.
+        ; The MSI keeps its folder with a separator at the end.
         ReadRegStr $PastaInstalada HKLM "${REGISTRO_MSI}" Pasta
         ${If} $PastaInstalada != ""
             ${GetParent} "$PastaInstalada." $PastaInstalada

@@ -106,12 +106,10 @@ def diretorios_msi(pastas, arquivos):
     return dentro("", 10), componentes
 
 
-def busca(propriedade, nome="Pasta"):
-    """A property set from a value that an installation of the program registered, if any: its
-    folder, or the folder that the administrator accepted though others may change it (so that an
-    upgrade or a repair there does not ask again)."""
+def busca(propriedade):
+    """A property set from the folder an installation of the program registered, if any."""
     return f"""    <Property Id="{propriedade}">
-      <RegistrySearch Id="Busca_{propriedade}" Root="HKLM" Key="{REGISTRO_MSI}" Name="{nome}"
+      <RegistrySearch Id="Busca_{propriedade}" Root="HKLM" Key="{REGISTRO_MSI}" Name="Pasta"
                       Type="raw" Win64="yes"/>
     </Property>"""
 
@@ -203,7 +201,7 @@ def wxs(pastas, arquivos, versao):
          the folder. -->
 {chr(10).join(acoes_do_original())}
     <!-- The folder is made as the system, with its permissions, before anything goes in; on an
-         upgrade or a repair, it and the folders above it are judged again, as the system. -->
+         upgrade or a repair, the installation's own folder is taken as it is. -->
     <CustomAction Id="DadosCriarPasta" Property="CriarPasta"
                   Value="[INSTALLDIR]|[PASTA_INSTALADA]|{PERMISSOES}|[ACEITAR_PASTA_INSEGURA]"/>
     <CustomAction Id="DadosDesfazerPasta" Property="DesfazerPasta" Value="[INSTALLDIR]"/>
@@ -310,17 +308,14 @@ def fazer_pacotes(pasta, acao_msi, base, versao):
         with open(os.path.join(trabalho, "programa.wxs"), "w", encoding="utf-8") as arquivo:
             arquivo.write(wxs(pastas, arquivos, versao))
         executar(["wixl", "-a", "x64", "-o", base + ".msi", "programa.wxs"], cwd=trabalho)
-        # wixl writes a rollback action as a deferred one: its type is set here (a DLL's entry, 1,
-        # whose failure is ignored, 64, run on rollback, 256, in the script, 1024, as the system,
-        # 2048).
+        # wixl writes rollback and commit actions as deferred ones: their types are set here (a
+        # DLL's entry, 1, whose failure is ignored, 64, run on rollback, 256, or on commit, 512,
+        # in the script, 1024, as the system, 2048).
+        quando_roda = {"rollback": 256, "commit": 512}
         tipos = ["UPDATE `CustomAction` SET `Type` = %d WHERE `Action` = '%s'"
-                    % (1 | 64 | 256 | 1024 | 2048, acao)
-                    for acao in ["DesfazerPasta"] + [a for a, quando in ACOES_DO_ORIGINAL.items()
-                                                     if quando == "rollback"]]
-        # and a commit action as a deferred one too: 512 in place of 256.
-        tipos += ["UPDATE `CustomAction` SET `Type` = %d WHERE `Action` = '%s'"
-                     % (1 | 64 | 512 | 1024 | 2048, acao)
-                     for acao, quando in ACOES_DO_ORIGINAL.items() if quando == "commit"]
+                 % (1 | 64 | quando_roda[quando] | 1024 | 2048, acao)
+                 for acao, quando in [("DesfazerPasta", "rollback"), *ACOES_DO_ORIGINAL.items()]
+                 if quando in quando_roda]
         # A folder named on the command line of an msiexec that is not elevated yet (a
         # double-click, the front end run by a user) reaches the elevated installation only as a
         # secure property; wixl marks only the Upgrade table's property as one.
