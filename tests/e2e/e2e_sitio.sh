@@ -63,7 +63,10 @@ afirmar_igual "$(somas_em "$sitio")" "$do_sitio" "the site's files after the ref
 afirmar_igual "$(entradas)" "" "entries after the refusal"
 
 instalar_no_sitio "$PACOTE" ACEITAR_PASTA_INSEGURA=1 || falhar "msiexec ended with status $? (log: $(motivo_no_registro))"
-registro | grep -q "Pasta aceita pelo administrador (ACEITAR_PASTA_INSEGURA=1), apesar de: A pasta C:\\\\Sistema" ||
+aceitacao='Pasta aceita pelo administrador (ACEITAR_PASTA_INSEGURA=1), apesar de: A pasta C:\\Sistema'
+# grep reads the log whole: one that stopped at the match would end the pipe early, a failure
+# under pipefail.
+registro | grep -c "$aceitacao" >/dev/null ||
     falhar "msiexec's log does not record the acceptance"
 conferir_sitio "the installation"
 afirmar_igual "$(entradas)" "msi " "entries after the installation"
