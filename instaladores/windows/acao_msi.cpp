@@ -883,9 +883,13 @@ __declspec(dllexport) UINT __stdcall DesfazerPasta(MSIHANDLE sessao) {
 // program's file found in the folder is the site's original (the version an upgrade replaces has
 // removed its own by now, and under Wine, which does not tell that removal it is part of an
 // upgrade, has put the original back): it is set aside, marked as set aside by this installation
-// until it commits. CustomActionData: the folder.
+// until it commits. A mark found first is an earlier installation's whose commit never ran
+// (rollback disabled by a policy runs neither): it goes, or this installation's rollback would take
+// it for its own and move the original over the program that the rollback puts back.
+// CustomActionData: the folder.
 __declspec(dllexport) UINT __stdcall GuardarOriginal(MSIHANDLE sessao) {
     const NomesDoOriginal nomes = nomesDoOriginal(sessao);
+    DeleteFileW(nomes.marca.c_str());
     if (!existe(nomes.programa))
         return ERROR_SUCCESS;
     if (existe(nomes.guardado)) {

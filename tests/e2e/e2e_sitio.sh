@@ -12,7 +12,8 @@
 #   program set aside byte for byte, none of our client library beside the site's. The program,
 #   started as the parent application starts it, connects through the site's library, and Alt+I
 #   starts the site's viewer with the site's report and the seven parameters.
-# - The next build's MSI (no acceptance asked again: the folder is the installation's), a repair
+# - The next build's MSI (no acceptance asked again: the folder is the installation's; a mark left
+#   by an earlier installation whose commit never ran taken for nothing of its own), a repair
 #   of every file (REINSTALL=ALL, the program's file deleted first) and the removal: the site's
 #   files as they were after each; after the removal, the original program is back in its place
 #   and nothing of ours is left.
@@ -85,6 +86,9 @@ fechar_e_conferir
 IFS=. read -r a b c d <<<"$VERSAO"
 seguinte="$a.$b.$c.$((10#$d + 1))"
 fazer_pacotes "$seguinte" "$PASTA_DO_PACOTE" "$TRABALHO/seguinte"
+# The mark of an installation whose commit never ran (a policy that disables rollback runs neither
+# rollback nor commit actions): the upgrade must not take it for its own, and it goes.
+: >"$sitio/RelLicensaCliente.exe.original.guardando"
 instalar_no_sitio "$TRABALHO/seguinte/RelLicensaCliente-$seguinte-windows-x64" ||
     falhar "the next build's MSI ended with status $? (log: $(motivo_no_registro))"
 afirmar_igual "$(registrado DisplayVersion)" "$seguinte" "the version after the upgrade"
