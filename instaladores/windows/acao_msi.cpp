@@ -212,15 +212,16 @@ struct Recusa {
 };
 
 // How an administrator makes the folder one that only administrators may change, on one line
-// (the reason is logged on one). The program's folder: owned by Administrators, changed only by
-// them and SYSTEM, read and run by users, with nothing of its parent's. A folder above it, whose
+// (the reason is logged on one). The program's folder: owned by Administrators, with all it holds
+// (an owner may always change the permissions), changed only by them and SYSTEM, read and run by
+// users, with nothing of its parent's. A folder above it, whose
 // permissions flow into everything else it holds: owned by Administrators, without the entries
 // that let others change it, which only its administrator can tell apart.
 std::wstring comoCorrigir(const std::wstring& pasta, Papel papel) {
     const std::wstring aspas = L"\"" + pasta + L"\"";
     const std::wstring comando =
         papel == Papel::doPrograma
-            ? L"icacls " + aspas + L" /setowner *S-1-5-32-544 && icacls " + aspas +
+            ? L"icacls " + aspas + L" /setowner *S-1-5-32-544 /T && icacls " + aspas +
                   L" /inheritance:r /grant:r *S-1-5-32-544:(OI)(CI)F *S-1-5-18:(OI)(CI)F "
                   L"*S-1-5-32-545:(OI)(CI)RX (e retire as demais permissões de alteração dadas a "
                   L"outros usuários)"
@@ -247,6 +248,24 @@ Recusa recusaPorPermissoes(const std::wstring& pasta, HANDLE objeto, Papel papel
         L"A pasta " + pasta + L" " + quem + L": " + como + L"." + comoCorrigir(pasta, papel), true};
 }
 
+// Why a folder, if it exists, could be changed by another account (`como` says what that would
+// let it do), or leads elsewhere; nothing when it is not there.
+Recusa motivoNaPastaExistente(const std::wstring& pasta, Papel papel, const std::wstring& como) {
+    Handle objeto{abrirPasta(pasta, 0)};
+    if (objeto.h == INVALID_HANDLE_VALUE) {
+        const DWORD erro = GetLastError();
+        return erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND
+                   ? Recusa{}
+                   : Recusa{naoExaminada(pasta, erro)};
+    }
+    BY_HANDLE_FILE_INFORMATION informacao;
+    if (GetFileInformationByHandle(objeto.h, &informacao) &&
+        (informacao.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return Recusa{L"A pasta " + pasta +
+                      L" é um atalho (ponto de nova análise) para outro lugar."};
+    return recusaPorPermissoes(pasta, objeto.h, papel, como);
+}
+
 // Why a folder that holds the installation's folder would let another account swap it: renamed
 // away, with a folder of its own put in its place. The drive's root is not examined (on the
 // system drive Windows sets its permissions; on another drive they are its administrator's),
@@ -257,21 +276,9 @@ Recusa motivoNaPastaAcima(const std::wstring& acima) {
     if (ehPastaConhecida(acima, FOLDERID_ProgramFiles) ||
         ehPastaConhecida(acima, FOLDERID_ProgramFilesX86))
         return Recusa{};
-    Handle objeto{abrirPasta(acima, 0)};
-    if (objeto.h == INVALID_HANDLE_VALUE) {
-        const DWORD erro = GetLastError();
-        return erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND
-                   ? Recusa{}
-                   : Recusa{naoExaminada(acima, erro)};
-    }
-    BY_HANDLE_FILE_INFORMATION informacao;
-    if (GetFileInformationByHandle(objeto.h, &informacao) &&
-        (informacao.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return Recusa{L"A pasta " + acima +
-                      L" é um atalho (ponto de nova análise) para outro lugar."};
-    return recusaPorPermissoes(acima, objeto.h, Papel::acima,
-                               L"outro usuário poderia trocar a pasta do programa, acima da qual "
-                               L"ela está");
+    return motivoNaPastaExistente(acima, Papel::acima,
+                                  L"outro usuário poderia trocar a pasta do programa, acima da "
+                                  L"qual ela está");
 }
 
 // The folders above `pasta`, from the nearest, up to the drive's root (left out).
@@ -283,19 +290,25 @@ std::vector<std::wstring> pastasAcima(const std::wstring& pasta) {
     return acima;
 }
 
-// The first refusal among the folders above, nearest first, that is not accepted.
-// The first refusal that the acceptance does not cover; else the first it covers, which the
-// installation logs as accepted; else nothing.
-Recusa motivoNasPastasAcima(const std::wstring& pasta, bool aceitarInsegura) {
+// Of these refusals, in order, the first that the acceptance does not cover; else the first it
+// covers, which the installation logs as accepted; else nothing.
+Recusa primeiraRecusa(std::vector<Recusa> recusas, bool aceitarInsegura) {
     Recusa aceita;
-    for (const std::wstring& acima : pastasAcima(pasta)) {
-        Recusa recusa = motivoNaPastaAcima(acima);
+    for (Recusa& recusa : recusas) {
         if (!recusa.aceita(aceitarInsegura))
-            return recusa;
+            return std::move(recusa);
         if (!aceita)
             aceita = std::move(recusa);
     }
     return aceita;
+}
+
+// The refusal among the folders above, nearest first, as primeiraRecusa picks it.
+Recusa motivoNasPastasAcima(const std::wstring& pasta, bool aceitarInsegura) {
+    std::vector<Recusa> recusas;
+    for (const std::wstring& acima : pastasAcima(pasta))
+        recusas.push_back(motivoNaPastaAcima(acima));
+    return primeiraRecusa(std::move(recusas), aceitarInsegura);
 }
 
 // Why the program may not be installed into `pasta`, or nothing when it may; `aceitarInsegura`
@@ -355,14 +368,19 @@ Recusa motivoParaRecusar(const std::wstring& pedida, const std::wstring& instala
     Handle objeto{abrirPasta(pasta, 0)};
     if (objeto.h == INVALID_HANDLE_VALUE)
         return Recusa{naoExaminada(pasta, GetLastError())};
-    Recusa recusa = recusaPorPermissoes(
+    std::vector<Recusa> recusas{recusaPorPermissoes(
         pasta, objeto.h, Papel::doPrograma,
         vazia ? L"outro usuário pode tê-la preparado"
-              : L"outro usuário poderia trocar o programa e o que está ao lado dele");
-    if (!recusa.aceita(aceitarInsegura))
-        return recusa;
-    Recusa acima = motivoNasPastasAcima(pasta, aceitarInsegura);
-    return recusa && acima.aceita(aceitarInsegura) ? recusa : acima;
+              : L"outro usuário poderia trocar o programa e o que está ao lado dele")};
+    // The client library's folders, which the program loads libraries from: a site's may have
+    // been made, and kept, by another account.
+    if (!vazia)
+        for (const wchar_t* subpasta : {L"\\DLL", L"\\DLL\\lib"})
+            recusas.push_back(motivoNaPastaExistente(
+                pasta + subpasta, Papel::doPrograma,
+                L"outro usuário poderia pôr ali uma biblioteca que o programa carrega"));
+    recusas.push_back(motivoNasPastasAcima(pasta, aceitarInsegura));
+    return primeiraRecusa(std::move(recusas), aceitarInsegura);
 }
 
 // The security descriptor in SDDL, as Windows reads it; empty when the text is not one.
