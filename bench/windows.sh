@@ -25,12 +25,13 @@ export WINEPREFIX="$trabalho/wine" WINEDEBUG=-all
 antes_de_encerrar="wineserver -k"
 bash tests/e2e/wine_prefixo.sh criar "$WINEPREFIX"
 
-# One start-up under Wine in ms (medir_inicio's figure). With "frio", Wine is ended first.
+# One start-up under Wine: ms and peak kB (medir_inicio's figures). With "frio", Wine is ended
+# first.
 medir() { # frio|quente <title> <program> [arguments...]
     local modo=$1 titulo=$2
     shift 2
     [ "$modo" = frio ] && { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
-    build-bench/bench/medir_inicio 1 "$titulo" "$(command -v wine)" "$@" | awk 'NR == 1 { print $1 }'
+    build-bench/bench/medir_inicio 1 "$titulo" "$(command -v wine)" "$@" | awk 'NR == 1 { print $1, $2 }'
 }
 libpq=$(winepath -w build-windows/instalado/DLL/lib/libpq.dll)
 sessao=(127.0.0.1 "$porta" bench bench bench)
@@ -47,6 +48,8 @@ comparar() { # frio|quente
     echo "bare Qt window: $ms_vazia ms   floor: $ms_piso ms   program: $ms_programa ms"
     echo "ratio to the bare window: $(razao "$ms_programa" "$ms_vazia")" \
         "  ratio to the floor: $(razao "$ms_programa" "$ms_piso")"
+    echo "peak memory: bare Qt window $(mediana "$amostras" vazia 3) kB   floor" \
+        "$(mediana "$amostras" piso 3) kB   program $(mediana "$amostras" programa 3) kB"
 }
 
 echo "== Start-up to the window shown under Wine, median of $execucoes, Wine started cold each time"
@@ -60,3 +63,8 @@ comparar quente
 echo "== Size of the stripped programs"
 x86_64-w64-mingw32-strip -o "$trabalho/janela_vazia.exe" "$vazia"
 echo "bare Qt window: $(stat -c %s "$trabalho/janela_vazia.exe") bytes   program: $(stat -c %s "$programa") bytes"
+echo "== Size of the installed folder and the packages"
+echo "program's folder (site packages): $(du -sb build-windows/instaladores/RelLicensaCliente | cut -f1) bytes"
+for pacote in build-windows/pacotes/*-windows-x64.{msi,exe}; do
+    echo "$(basename "$pacote"): $(stat -c %s "$pacote") bytes"
+done

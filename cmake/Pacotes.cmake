@@ -30,9 +30,9 @@ if(WIN32)
         COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${pasta_dos_instaladores}
                 --strip --component programa
         COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/instaladores/windows/instaladores.py ${pasta_dos_instaladores}
-                $<TARGET_FILE:acao_msi> ${CPACK_PACKAGE_DIRECTORY}
+                $<TARGET_FILE:acao_msi> ${LANCADOR_TERCEIROS}/componentes.json ${CPACK_PACKAGE_DIRECTORY}
         VERBATIM)
-    add_dependencies(instaladores acao_msi RelLicensaCliente jasperviewer)
+    add_dependencies(instaladores acao_msi RelLicensaCliente jasperviewer licencas)
 else()
     set(CPACK_PACKAGE_NAME rellicensacliente)
     set(CPACK_GENERATOR DEB)
@@ -82,9 +82,13 @@ else()
     set(CPACK_COMPONENT_VISOR_DEPENDS programa)
     set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 
-    # Each package's copyright file and changelog (instaladores/debian).
+    # Each package's copyright file and changelog (instaladores/debian), and the bill of materials
+    # of the program's folder in it; once made, each package's bill of materials beside it.
     set(CPACK_LANCADOR_DEBIAN ${PROJECT_SOURCE_DIR}/instaladores/debian)
     set(CPACK_LANCADOR_NOME ${PRODUTO_NOME})
+    set(CPACK_LANCADOR_TERCEIROS ${PROJECT_SOURCE_DIR}/instaladores/terceiros.py
+                                 ${LANCADOR_TERCEIROS}/componentes.json)
     set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_LANCADOR_DEBIAN}/documentos.cmake)
+    set(CPACK_POST_BUILD_SCRIPTS ${CPACK_LANCADOR_DEBIAN}/sbom.cmake)
     include(CPack)
 endif()

@@ -45,6 +45,7 @@ elif [ "$proposito" != programa ]; then
         clang-format clang libclang-rt-dev libgtest-dev libpq-dev
         xdotool xclip x11-utils libx11-dev locales
         at-spi2-core python3-pyatspi dbus-daemon orca speech-dispatcher lintian
+        python3-jsonschema curl ca-certificates
     )
 fi
 if [ "$proposito" = wine ]; then
@@ -56,7 +57,7 @@ if [ "$proposito" = windows ]; then
     # the installers; osslsigncode to sign them, msitools to look inside the MSI.
     pacotes+=(
         "${bibliotecas[@]}" gcc-mingw-w64-i686-posix nsis wixl python3 zip wine wine64 fonts-wine
-        x11-apps netpbm osslsigncode msitools
+        x11-apps netpbm osslsigncode msitools 7zip unzip
     )
 fi
 
@@ -125,8 +126,29 @@ gerar_localidades() {
     "${sudo[@]}" locale-gen >/dev/null
 }
 
+# The packages' bills of materials are checked against CycloneDX's own schema, which no Debian
+# package carries: it comes from CycloneDX's npm package, at a version whose digest is known.
+esquema_cyclonedx() {
+    [ "$proposito" != programa ] && [ "$proposito" != bibliotecas ] || return 0
+    local cache="${LANCADOR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lancador}"
+    local pasta="$cache/cyclonedx-library-10.3.0" arquivo
+    [ ! -f "$pasta/.completo" ] || return 0
+    local url=https://registry.npmjs.org/@cyclonedx/cyclonedx-library/-/cyclonedx-library-10.3.0.tgz
+    local resumo=4484f6f2ca755343c21da69e177c8d47093a26283f5c9f14b1801538c61a1d0fb45553afb23729d0f4d64052d4a89145f1732e77e29daba1bec2d0c087e40914
+    arquivo=$(mktemp)
+    curl -fsSL --retry 3 -o "$arquivo" "$url" ||
+        { echo "dependencias.sh: could not download CycloneDX's schema from $url" >&2; exit 1; }
+    [ "$(sha512sum <"$arquivo" | cut -d' ' -f1)" = "$resumo" ] ||
+        { echo "dependencias.sh: $url is not the file expected (SHA-512 differs)" >&2; exit 1; }
+    rm -rf "$pasta" && mkdir -p "$pasta"
+    tar -xzf "$arquivo" -C "$pasta" package/res/schema
+    rm -f "$arquivo"
+    touch "$pasta/.completo"
+}
+
 if [ ${#faltam[@]} -eq 0 ] && [ $faltam_fontes = 0 ]; then
     gerar_localidades
+    esquema_cyclonedx
     exit 0
 fi
 
@@ -148,3 +170,4 @@ if [ $faltam_fontes = 1 ] && ! fontes_encontradas; then
     exit 1
 fi
 gerar_localidades
+esquema_cyclonedx

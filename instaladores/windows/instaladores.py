@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The Windows packages of the program's folder, as `cmake --install` lays it out.
 
-    instaladores.py <program folder> <acao_msi.dll> <output folder> [<version>]
+    instaladores.py <program folder> <acao_msi.dll> <componentes.json> <output folder> [<version>]
 
 makes, in the output folder:
 - RelLicensaCliente-<version>-windows-x64.msi (wixl), the program's only installation: per
@@ -12,6 +12,8 @@ makes, in the output folder:
   application starts the program with its arguments);
 - RelLicensaCliente-<version>-windows-x64.exe (NSIS, from instalador.nsi beside this file), its
   front end for people who double-click: it carries the MSI and runs it (see instalador.nsi).
+Each package has its bill of materials beside it (<package>.cdx.json), and the program's folder one
+of its own, made from componentes.json (instaladores/terceiros.py) once its files are signed.
 The product's name, publisher and version come from produto.json at the tree's root (the version
 may be given, for tests). acao_msi.dll holds the checks both run: the folder, the program open.
 The MSI compares the installed versions there too; the EXE asks Windows Installer for the
@@ -32,6 +34,7 @@ from xml.sax.saxutils import quoteattr
 AQUI = os.path.dirname(os.path.abspath(__file__))
 RAIZ = os.path.join(AQUI, "..", "..")
 ASSINAR = os.path.join(RAIZ, "scripts", "assinar.py")
+TERCEIROS = os.path.join(RAIZ, "instaladores", "terceiros.py")
 ICONE = os.path.join(RAIZ, "app", "imagens", "RelLicensaCliente.ico")
 with open(os.path.join(RAIZ, "produto.json"), encoding="utf-8") as produto:
     PRODUTO = json.load(produto)
@@ -294,10 +297,18 @@ def assinar(*caminhos):
     executar([sys.executable, ASSINAR, *caminhos])
 
 
-def fazer_pacotes(pasta, acao_msi, base, versao):
-    """base.msi and base.exe, from the program's folder, signed when a certificate is set."""
+def sbom(componentes, versao, pasta, saida, *pacote):
+    executar([sys.executable, TERCEIROS, "sbom", componentes, pasta, saida, "--versao", versao,
+              *pacote])
+
+
+def fazer_pacotes(pasta, acao_msi, componentes, base, versao):
+    """base.msi and base.exe, from the program's folder, signed when a certificate is set, with
+    their bills of materials."""
+    assinar(*[os.path.join(pasta, a) for a in conteudo(pasta)[1]
+              if a.lower().endswith((".exe", ".dll"))])
+    sbom(componentes, versao, pasta, os.path.join(pasta, "RelLicensaCliente.cdx.json"))
     pastas, arquivos = conteudo(pasta)
-    assinar(*[os.path.join(pasta, a) for a in arquivos if a.lower().endswith((".exe", ".dll"))])
     with tempfile.TemporaryDirectory() as trabalho:
         # wixl takes the sources relative to the folder it runs in.
         os.symlink(pasta, os.path.join(trabalho, "programa"))
@@ -332,6 +343,7 @@ def fazer_pacotes(pasta, acao_msi, base, versao):
                      + consultas_de_permissoes(pastas, arquivos))
         executar(["msibuild", base + ".msi"] + [a for c in consultas for a in ("-q", c)])
         assinar(base + ".msi")
+        sbom(componentes, versao, pasta, base + ".msi.cdx.json", "--pacote", base + ".msi")
 
         # The front end carries the signed MSI and custom action, and is signed by makensis itself
         # once made: that command's status counts (= 0), so a failure to sign fails the build.
@@ -342,20 +354,21 @@ def fazer_pacotes(pasta, acao_msi, base, versao):
                   "-DCODIGO_MSI={%s}" % str(CODIGO_DE_ATUALIZACAO).upper(),
                   '-DASSINAR="%s" "%s"' % (sys.executable, os.path.abspath(ASSINAR)),
                   os.path.join(AQUI, "instalador.nsi")])
+        sbom(componentes, versao, pasta, base + ".exe.cdx.json", "--pacote", base + ".exe")
 
 
 def main():
-    if len(sys.argv) not in (4, 5):
+    if len(sys.argv) not in (5, 6):
         sys.exit(__doc__)
-    pasta, acao_msi, saida = (os.path.abspath(caminho) for caminho in sys.argv[1:4])
-    versao = sys.argv[4] if len(sys.argv) == 5 else PRODUTO["versao"]
+    pasta, acao_msi, componentes, saida = (os.path.abspath(caminho) for caminho in sys.argv[1:5])
+    versao = sys.argv[5] if len(sys.argv) == 6 else PRODUTO["versao"]
     base = os.path.join(saida, "%s-%s-windows-x64" % (PASTA, versao))
     os.makedirs(saida, exist_ok=True)
     try:
-        fazer_pacotes(pasta, acao_msi, base, versao)
+        fazer_pacotes(pasta, acao_msi, componentes, base, versao)
     except SystemExit:
         # No package is left that a failure left unsigned or half made.
-        for pacote in (base + ".msi", base + ".exe"):
+        for pacote in (base + ".msi", base + ".exe", base + ".msi.cdx.json", base + ".exe.cdx.json"):
             if os.path.exists(pacote):
                 os.remove(pacote)
         raise

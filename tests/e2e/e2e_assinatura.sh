@@ -29,7 +29,7 @@ nao_faz() { # <what> [VAR=value...]
     shift
     rm -rf "$TRABALHO/recusados"
     ! env "$@" /usr/bin/python3 "$RAIZ/instaladores/windows/instaladores.py" "$programa" "$ACAO_MSI" \
-        "$TRABALHO/recusados" "$VERSAO" >"$TRABALHO/recusa.log" 2>&1 || falhar "the packages were made $que"
+        "$ARVORE/terceiros/componentes.json" "$TRABALHO/recusados" "$VERSAO" >"$TRABALHO/recusa.log" 2>&1 || falhar "the packages were made $que"
     [ -z "$(ls "$TRABALHO/recusados" 2>/dev/null)" ] || falhar "packages were left $que: $(ls "$TRABALHO/recusados")"
 }
 nao_faz "without a timestamp server"
@@ -64,8 +64,10 @@ kill "$VIGIA"
     falhar "the certificate's password appeared on a command line"
 pacote="$TRABALHO/pacotes/RelLicensaCliente-$VERSAO-windows-x64"
 
-for arquivo in "$programa/RelLicensaCliente.exe" "$programa"/DLL/lib/*.dll "$pacote.exe" \
-    "$pacote.msi"; do
+# The program's exe and DLLs as the MSI carries them, and both packages.
+msiextract -C "$TRABALHO/no_msi" "$pacote.msi" >/dev/null || falhar "the MSI does not unpack"
+no_msi=$(dirname "$(find "$TRABALHO/no_msi" -name RelLicensaCliente.exe)")
+for arquivo in "$no_msi/RelLicensaCliente.exe" "$no_msi"/DLL/lib/*.dll "$pacote.exe" "$pacote.msi"; do
     assinado "$arquivo"
 done
 msiinfo extract "$pacote.msi" Binary.AcaoMsi >"$TRABALHO/acao_msi.dll" ||

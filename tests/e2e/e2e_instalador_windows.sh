@@ -47,8 +47,10 @@ instalar)
     # The folder is made with a security descriptor (a non-null SECURITY_ATTRIBUTES) in the first
     # call that touches it or anything in it, and that descriptor lets users only read and run,
     # with nothing of the parent's.
-    primeira=$(grep -a 'Call KERNEL32.Create\(Directory\|File\)W(\w* L"C:\\\\Program Files\\\\RelLicensaCliente' "$traco" |
-        head -n 1 | sed 's/.*Call KERNEL32\.//')
+    # grep stops at the first match itself: a reader that stopped the pipe early would end grep
+    # with SIGPIPE, a failure under pipefail, once the trace is long.
+    primeira=$(grep -a -m 1 'Call KERNEL32.Create\(Directory\|File\)W(\w* L"C:\\\\Program Files\\\\RelLicensaCliente' "$traco" |
+        sed 's/.*Call KERNEL32\.//')
     [[ $primeira == 'CreateDirectoryW('*'L"C:\\Program Files\\RelLicensaCliente",'*[1-9a-f]*')'* ]] ||
         falhar "the folder was not made with its descriptor before anything went in: $primeira"
     mapfile -t descritores < <(grep -a 'Call advapi32.ConvertStringSecurityDescriptorToSecurityDescriptorW' "$traco" |

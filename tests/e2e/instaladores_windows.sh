@@ -45,8 +45,14 @@ entradas() {
 }
 
 # Makes the packages of another version from a folder: <version> <program folder> <output>.
+# They are made from a copy, since making them signs the folder's files and writes its bill of
+# materials into it.
 fazer_pacotes() {
-    /usr/bin/python3 "$RAIZ/instaladores/windows/instaladores.py" "$2" "$ACAO_MSI" "$3" "$1" >/dev/null
+    local copia
+    copia=$(mktemp -d "$TRABALHO/pasta-dos-pacotes.XXXXXX")
+    cp -a "$2/." "$copia/"
+    /usr/bin/python3 "$RAIZ/instaladores/windows/instaladores.py" "$copia" "$ACAO_MSI" \
+        "$ARVORE/terceiros/componentes.json" "$3" "$1" >/dev/null
 }
 
 # Runs a Windows program with exactly this raw command line and waits for it: its exit code.
