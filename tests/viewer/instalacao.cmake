@@ -9,7 +9,10 @@ if(NOT resultado EQUAL 0)
 endif()
 file(GLOB_RECURSE instalados RELATIVE "${PREFIXO}" "${PREFIXO}/*")
 list(SORT instalados)
-set(esperados jasperviewer.jar relatorios/mv_relacao_licensa_cliente.relatorio)
+# The viewer, its report definition and its licence, which it brings along since the
+# demonstration package carries it apart from the program's.
+set(esperados jasperviewer.jar licencas/RelLicensaCliente-demonstracao/LICENCA.txt
+              relatorios/mv_relacao_licensa_cliente.relatorio)
 if(NOT instalados STREQUAL esperados)
     message(FATAL_ERROR "installed: '${instalados}', expected: '${esperados}'")
 endif()
