@@ -56,16 +56,17 @@ void soltarNoFim(Notificador*& notificador) {
 } // namespace
 
 struct VigiaDosVisualizadores::Vigiado {
-    explicit Vigiado(std::unique_ptr<plataforma::InterpretadorIniciado> i)
-        : interpretador(std::move(i)), fim(interpretador->fim()) {}
+    Vigiado(std::unique_ptr<plataforma::InterpretadorIniciado> i, std::optional<int> jaAvisado)
+        : interpretador(std::move(i)), fim(interpretador->fim()), codigoJaAvisado(jaAvisado) {}
     ~Vigiado() { desligar(erros); }
     Vigiado(const Vigiado&) = delete;
     Vigiado& operator=(const Vigiado&) = delete;
 
     std::unique_ptr<plataforma::InterpretadorIniciado> interpretador;
     // What tells of its end, as it was when the following began; nenhumAguardavel once the end
-    // is seen.
+    // is seen (or when nothing tells of it).
     plataforma::Aguardavel fim;
+    std::optional<int> codigoJaAvisado;
     Notificador* erros = nullptr;
 };
 
@@ -78,9 +79,13 @@ struct VigiaDosVisualizadores::VigiaDoFim {
 
 VigiaDosVisualizadores::VigiaDosVisualizadores()
     : fAnterior(trocarVigiaDoInterpretador(
-          [this](std::unique_ptr<plataforma::InterpretadorIniciado> interpretador) {
-              vigiar(std::move(interpretador));
-          })) {}
+          [this](std::unique_ptr<plataforma::InterpretadorIniciado> interpretador,
+                 std::optional<int> codigoJaAvisado) {
+              vigiar(std::move(interpretador), codigoJaAvisado);
+          })) {
+    fVerificacao.setInterval(plataforma::InterpretadorIniciado::intervaloDeVerificacao);
+    connect(&fVerificacao, &QTimer::timeout, this, &VigiaDosVisualizadores::verificarFins);
+}
 
 VigiaDosVisualizadores::~VigiaDosVisualizadores() {
     trocarVigiaDoInterpretador(std::move(fAnterior));
@@ -91,23 +96,25 @@ VigiaDosVisualizadores::~VigiaDosVisualizadores() {
 }
 
 void VigiaDosVisualizadores::vigiar(
-    std::unique_ptr<plataforma::InterpretadorIniciado> interpretador) {
-    // With nothing to wait on for its end, it cannot be followed.
-    if (interpretador->fim() == plataforma::nenhumAguardavel)
-        return;
-    auto vigiado = std::make_unique<Vigiado>(std::move(interpretador));
+    std::unique_ptr<plataforma::InterpretadorIniciado> interpretador,
+    std::optional<int> codigoJaAvisado) {
+    auto vigiado = std::make_unique<Vigiado>(std::move(interpretador), codigoJaAvisado);
     Vigiado* alvo = vigiado.get();
     fVigiados.push_back(std::move(vigiado));
+    if (alvo->interpretador->verificarDeTempoEmTempo() && !fVerificacao.isActive())
+        fVerificacao.start();
     // Both watches signal as long as what they wait on is ready, also when it was ready before
     // they were set.
-    std::unique_ptr<VigiaDoFim>& vigiaDoFim = fFins[alvo->fim];
-    if (!vigiaDoFim) {
-        vigiaDoFim = std::make_unique<VigiaDoFim>();
-        vigiaDoFim->notificador = notificadorPara(alvo->fim, this);
-        connect(vigiaDoFim->notificador, &Notificador::activated, this,
-                [this, fim = alvo->fim] { atenderFim(fim); });
+    if (alvo->fim != plataforma::nenhumAguardavel) {
+        std::unique_ptr<VigiaDoFim>& vigiaDoFim = fFins[alvo->fim];
+        if (!vigiaDoFim) {
+            vigiaDoFim = std::make_unique<VigiaDoFim>();
+            vigiaDoFim->notificador = notificadorPara(alvo->fim, this);
+            connect(vigiaDoFim->notificador, &Notificador::activated, this,
+                    [this, fim = alvo->fim] { atenderFim(fim); });
+        }
+        ++vigiaDoFim->interpretadores;
     }
-    ++vigiaDoFim->interpretadores;
     if (alvo->interpretador->lendoErros()) {
         alvo->erros = notificadorPara(alvo->interpretador->erros(), this);
         connect(alvo->erros, &Notificador::activated, this,
@@ -124,6 +131,17 @@ void VigiaDosVisualizadores::atenderFim(plataforma::Aguardavel fim) {
         atender(*vigiado, true);
 }
 
+void VigiaDosVisualizadores::verificarFins() {
+    std::vector<Vigiado*> incertos;
+    for (const auto& vigiado : fVigiados)
+        if (vigiado->interpretador->verificarDeTempoEmTempo())
+            incertos.push_back(vigiado.get());
+    if (incertos.empty())
+        fVerificacao.stop();
+    for (Vigiado* vigiado : incertos)
+        atender(*vigiado, true);
+}
+
 void VigiaDosVisualizadores::atender(Vigiado& vigiado, bool doFim) {
     plataforma::InterpretadorIniciado& interpretador = *vigiado.interpretador;
     const bool concluido = doFim ? interpretador.atenderFim() : interpretador.atenderErros();
@@ -135,8 +153,11 @@ void VigiaDosVisualizadores::atender(Vigiado& vigiado, bool doFim) {
     if (!concluido)
         return;
     const plataforma::FinalDoFluxo& final = interpretador.finalDosErros();
-    std::string aviso =
-        avisoDeFalhaDoVisualizador(interpretador.codigoDeSaida(), final.texto(), final.cortado());
+    const bool jaAvisado =
+        vigiado.codigoJaAvisado && interpretador.codigoDeSaida() == vigiado.codigoJaAvisado;
+    std::string aviso = jaAvisado ? std::string()
+                                  : avisoDeFalhaDoVisualizador(interpretador.codigoDeSaida(),
+                                                               final.texto(), final.cortado());
     std::erase_if(fVigiados, [&vigiado](const auto& item) { return item.get() == &vigiado; });
     if (aviso.empty())
         return;

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,9 +170,8 @@ int main(int argc, char** argv) {
     // end after the measurement.
     std::vector<std::unique_ptr<plataforma::InterpretadorIniciado>> iniciados;
     trocarVigiaDoInterpretador(
-        [&iniciados](std::unique_ptr<plataforma::InterpretadorIniciado> interpretador) {
-            iniciados.push_back(std::move(interpretador));
-        });
+        [&iniciados](std::unique_ptr<plataforma::InterpretadorIniciado> interpretador,
+                     std::optional<int>) { iniciados.push_back(std::move(interpretador)); });
     const auto executar = [&]() -> pid_t {
         relatorio.executar(TFormatoSaida::tsPDF);
         return -1;

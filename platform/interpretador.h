@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -65,9 +66,15 @@ public:
     // Ready when the interpreter may have ended. Where the system has no descriptor of a process's
     // end (POSIX without pidfd_open), it is one descriptor shared by every interpreter started
     // so, ready when any child of the program ends: atenderFim is then called on each interpreter
-    // that shares it. nenhumAguardavel only when not even that could be made: the interpreter
-    // cannot be followed.
+    // that shares it. nenhumAguardavel when not even that could be made (at the limit of open
+    // descriptors): its end is then only found by looking (verificarDeTempoEmTempo).
     virtual Aguardavel fim() const = 0;
+    // Whether fim() may fail to tell of the end, so that atenderFim is also to be called every
+    // intervaloDeVerificacao until it is concluded: where nothing tells of the end, and where what
+    // does depends on a signal handler that another part of the program may replace without
+    // passing the signal on (POSIX without pidfd_open).
+    virtual bool verificarDeTempoEmTempo() const = 0;
+    static constexpr std::chrono::milliseconds intervaloDeVerificacao{500};
     // Ready when its error output has something to read; meaningless once lendoErros is false.
     virtual Aguardavel erros() const = 0;
     virtual bool lendoErros() const = 0;
@@ -115,6 +122,13 @@ protected:
     std::optional<int> fCodigo;
 };
 
+// The interpreter's exit code when it finds no command of the name it is given.
+#ifdef _WIN32
+inline constexpr int codigoDeComandoNaoEncontrado = 9009;
+#else
+inline constexpr int codigoDeComandoNaoEncontrado = 127;
+#endif
+
 // Starts the command interpreter in a hidden window with `parametros` as its parameters, its
 // error output into a pipe of this program's, and returns without waiting for it.
 //
@@ -123,7 +137,8 @@ protected:
 // std::system_error when it cannot be started.
 // POSIX: the parameters must begin with the switch "/c" (blanks before it allowed); the POSIX
 // shell runs the rest of the text as one command, in a session of its own, with the program's
-// current folder and environment and only its standard input and output besides the pipe.
+// current folder and environment and only its standard input and output besides the pipe, every
+// signal at its default but SIGPIPE, which it and what it starts ignore.
 // Raises std::invalid_argument when the switch is missing (nothing is started) and
 // std::system_error when the shell cannot be started.
 std::unique_ptr<InterpretadorIniciado> iniciarInterpretadorOculto(const std::string& parametros);

@@ -25,14 +25,18 @@ VigiaDoInterpretador& vigiaAtual() {
 }
 
 // The viewer runs on Java, from the program's folder: when the interpreter will not find "java",
-// or the folder lacks the viewer, the user learns it here, since the launch itself reports
-// nothing. The command is handed over all the same, so that a false alarm costs nothing.
+// or the folder lacks the viewer, the user learns it here, before the launch. The command is
+// handed over all the same, so that a false alarm costs nothing; the interpreter's own "not
+// found" that follows a true one is then not told again.
 void lancarComAvisos(const std::string& parametros) {
-    if (!plataforma::programaEncontravel("java"))
+    std::optional<int> codigoJaAvisado;
+    if (!plataforma::programaEncontravel("java")) {
+        codigoJaAvisado = plataforma::codigoDeComandoNaoEncontrado;
         Mensagem("O Java, necessário para abrir o visualizador de relatórios, não foi encontrado "
                  "neste computador. Instale o Java ou peça ao administrador que o inclua no "
                  "caminho de busca (PATH).",
                  Advertencia);
+    }
     const std::string aviso = avisoDeVisualizadorAusente(
         PastaDoPrograma(plataforma::caminhoDoPrograma(), plataforma::separadorDePastas));
     if (!aviso.empty())
@@ -40,7 +44,7 @@ void lancarComAvisos(const std::string& parametros) {
     std::unique_ptr<plataforma::InterpretadorIniciado> interpretador =
         plataforma::iniciarInterpretadorOculto(parametros);
     if (vigiaAtual())
-        vigiaAtual()(std::move(interpretador));
+        vigiaAtual()(std::move(interpretador), codigoJaAvisado);
 }
 
 // How an item of the program's folder stands for the viewer, which reads the file and looks into

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,11 @@ std::string avisoDeVisualizadorAusente(const std::string& pastaDoPrograma);
 // VigiaDoInterpretador. Tests put a recorder there; an empty function puts the default back.
 LancadorDoInterpretador trocarLancadorDoInterpretador(LancadorDoInterpretador novo);
 
-// Takes each interpreter that the default launch started, to follow it to its end. The program
-// puts its watcher here; with none (an empty function, the default) the interpreter runs on
-// unfollowed. Returns the one replaced.
-using VigiaDoInterpretador =
-    std::function<void(std::unique_ptr<plataforma::InterpretadorIniciado>)>;
+// Takes each interpreter that the default launch started, to follow it to its end, with the exit
+// code whose cause the user was already warned of before the launch, not to be told again: the
+// interpreter's "command not found" (plataforma::codigoDeComandoNaoEncontrado) when no Java
+// runtime was found; empty when there is none. The program puts its watcher here; with none (an
+// empty function, the default) the interpreter runs on unfollowed. Returns the one replaced.
+using VigiaDoInterpretador = std::function<void(std::unique_ptr<plataforma::InterpretadorIniciado>,
+                                                std::optional<int> codigoJaAvisado)>;
 VigiaDoInterpretador trocarVigiaDoInterpretador(VigiaDoInterpretador novo);

@@ -2,9 +2,9 @@
 
 #include "platform/ambiente.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -39,107 +37,69 @@ std::string comandoAposChave(const std::string& parametros) {
     return parametros.substr(inicio + 2);
 }
 
-// Blocks every signal in this thread while it lives, so that no handler of the program runs in a
-// child between fork and exec.
-class SinaisBloqueados {
-public:
-    SinaisBloqueados() {
-        sigset_t todos;
-        sigfillset(&todos);
-        pthread_sigmask(SIG_SETMASK, &todos, &fAnteriores);
-    }
-    ~SinaisBloqueados() { pthread_sigmask(SIG_SETMASK, &fAnteriores, nullptr); }
-    SinaisBloqueados(const SinaisBloqueados&) = delete;
-    SinaisBloqueados& operator=(const SinaisBloqueados&) = delete;
-
-private:
-    sigset_t fAnteriores;
-};
-
-// Reports errno through the pipe and ends the child. Only async-signal-safe calls from here on.
-[[noreturn]] void relatarEFinalizar(int canal) {
-    const int erro = errno;
-    ssize_t escritos;
-    do {
-        escritos = write(canal, &erro, sizeof erro);
-    } while (escritos < 0 && errno == EINTR);
-    _exit(127);
-}
-
-// Whether close_range can mark descriptors close-on-exec (Linux 5.11 and later): asked once, of a
-// range where nothing is open.
-bool marcaEmFaixa() {
-#ifdef __linux__
-    static const bool marca = close_range(~0U - 1, ~0U - 1, CLOSE_RANGE_CLOEXEC) == 0;
-    return marca;
-#else
-    return false;
-#endif
-}
-
-// The descriptors open in this process above 2, read before a fork where close_range cannot mark
-// them in the child; none when /proc cannot tell.
-std::optional<std::vector<int>> descritoresAbertos() {
-    DIR* pasta = opendir("/proc/self/fd");
-    if (pasta == nullptr)
-        return std::nullopt;
-    std::vector<int> abertos;
-    while (const dirent* entrada = readdir(pasta)) {
-        const int descritor = std::atoi(entrada->d_name);
-        if (descritor > 2 && descritor != dirfd(pasta))
-            abertos.push_back(descritor);
-    }
-    closedir(pasta);
-    return abertos;
-}
-
-// Marks every descriptor above 2 close-on-exec. Not closed outright: the error pipe must stay
-// open until the exec succeeds. Without close_range's flag, the ones the parent saw open are
-// marked; only when it could not see them is every number up to the limit tried.
-void marcarDescritoresParaFechar(const std::optional<std::vector<int>>& abertos,
-                                 int maiorDescritor) {
-#ifdef __linux__
-    if (!abertos && close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
-        return;
-#endif
-    if (abertos) {
-        for (const int descritor : *abertos)
-            fcntl(descritor, F_SETFD, FD_CLOEXEC);
-        return;
-    }
-    for (int descritor = 3; descritor <= maiorDescritor; ++descritor)
-        fcntl(descritor, F_SETFD, FD_CLOEXEC);
-}
-
-// Runs in the child: a session of its own (no terminal signals from the program's group), the
-// pipe as its error output, default signal handling but for SIGPIPE, no descriptor of the program
-// beyond 0, 1 and 2, then the shell. SIGPIPE stays ignored through the exec, so that the viewer
-// outlives this program's end even when it writes to its error output afterwards: the write
-// fails, nothing more.
-[[noreturn]] void executarShell(char* const argumentos[], char* const ambiente[], int saidaDeErros,
-                                int canal, const std::optional<std::vector<int>>& abertos,
-                                int maiorDescritor) {
-    setsid();
-    if (saidaDeErros == STDERR_FILENO)
-        fcntl(STDERR_FILENO, F_SETFD, 0);
-    else if (dup2(saidaDeErros, STDERR_FILENO) < 0)
-        relatarEFinalizar(canal);
-    struct sigaction tratamento {};
-    for (int sinal = 1; sinal < NSIG; ++sinal) {
-        tratamento.sa_handler = sinal == SIGPIPE ? SIG_IGN : SIG_DFL;
-        sigaction(sinal, &tratamento, nullptr);
-    }
-    marcarDescritoresParaFechar(abertos, maiorDescritor);
-    sigset_t nenhum;
-    sigemptyset(&nenhum);
-    sigprocmask(SIG_SETMASK, &nenhum, nullptr);
-    execve(caminhoDoShell, argumentos, ambiente);
-    relatarEFinalizar(canal);
+// The shell's command: SIGPIPE ignored first, in the shell and so in whatever it starts, so that
+// the viewer outlives this program's end even when it writes to its error output afterwards: the
+// write fails, nothing more. The shell does it: posix_spawn can put a signal back to its default,
+// not have it ignored. On the command's own line, so that the shell's messages name the line they
+// always named.
+std::string comandoSemSigpipe(const std::string& comando) {
+    return "trap '' PIPE; " + comando;
 }
 
 [[noreturn]] void lancarErroDeInicio(int erro) {
     throw std::system_error(erro, std::generic_category(),
                             "Não foi possível iniciar o interpretador de comandos");
+}
+
+// An error number as the posix_spawn functions return it, raised when it is one.
+void exigir(int erro) {
+    if (erro != 0)
+        lancarErroDeInicio(erro);
+}
+
+// One of posix_spawn's objects (file actions, attributes), made and destroyed by its own pair of
+// functions.
+template <typename Objeto, int (*iniciar)(Objeto*), int (*destruir)(Objeto*)> class ObjetoDoSpawn {
+public:
+    ObjetoDoSpawn() { exigir(iniciar(&fObjeto)); }
+    ~ObjetoDoSpawn() { destruir(&fObjeto); }
+    ObjetoDoSpawn(const ObjetoDoSpawn&) = delete;
+    ObjetoDoSpawn& operator=(const ObjetoDoSpawn&) = delete;
+
+    Objeto* ponteiro() { return &fObjeto; }
+
+private:
+    Objeto fObjeto;
+};
+using AcoesDoSpawn = ObjetoDoSpawn<posix_spawn_file_actions_t, posix_spawn_file_actions_init,
+                                   posix_spawn_file_actions_destroy>;
+using AtributosDoSpawn =
+    ObjetoDoSpawn<posix_spawnattr_t, posix_spawnattr_init, posix_spawnattr_destroy>;
+
+// Starts the shell and returns once it runs (or raises the reason it could not): in a session of
+// its own (no terminal signals from the program's group), every signal at its default and none
+// blocked, `saidaDeErros` as its error output and no other descriptor of the program's but its
+// standard input and output. The C library does all of it in the child, with nothing of this
+// program's running there. The descriptors are closed in the child's own copy of the table (by
+// close_range, or, where the kernel lacks it, as /proc/self/fd lists them), so that what another
+// thread opens meanwhile is never inherited.
+pid_t iniciarShell(char* const argumentos[], char* const ambiente[], int saidaDeErros) {
+    AcoesDoSpawn acoes;
+    exigir(posix_spawn_file_actions_adddup2(acoes.ponteiro(), saidaDeErros, STDERR_FILENO));
+    exigir(posix_spawn_file_actions_addclosefrom_np(acoes.ponteiro(), STDERR_FILENO + 1));
+    AtributosDoSpawn atributos;
+    sigset_t todos;
+    sigfillset(&todos);
+    sigset_t nenhum;
+    sigemptyset(&nenhum);
+    exigir(posix_spawnattr_setsigdefault(atributos.ponteiro(), &todos));
+    exigir(posix_spawnattr_setsigmask(atributos.ponteiro(), &nenhum));
+    exigir(posix_spawnattr_setflags(
+        atributos.ponteiro(), POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
+    pid_t processo;
+    exigir(posix_spawn(&processo, caminhoDoShell, acoes.ponteiro(), atributos.ponteiro(),
+                       argumentos, ambiente));
+    return processo;
 }
 
 // A descriptor that closes itself.
@@ -176,11 +136,15 @@ int descritorDoFim(pid_t processo) {
 #endif
 }
 
-// Whether the system gives descriptors of a process's end: asked once, of this process.
+// Whether the system gives descriptors of a process's end that waitid takes (Linux 5.4 and
+// later): asked once, of this process, which is no child of its own.
 bool haDescritorDoFim() {
     static const bool ha = [] {
         const Descritor proprio(descritorDoFim(getpid()));
-        return proprio.valor() >= 0;
+        siginfo_t fim{};
+        return proprio.valor() >= 0 &&
+               waitid(P_PIDFD, static_cast<id_t>(proprio.valor()), &fim, WEXITED | WNOHANG) != 0 &&
+               errno == ECHILD;
     }();
     return ha;
 }
@@ -198,18 +162,23 @@ void acordarAviso() {
     static_cast<void>(write(pontasDoAviso[1], &marca, 1));
 }
 
+// Passes the signal on to the handler that was there before. A default or ignoring action may
+// still carry SA_SIGINFO (left so by a one-shot handler once it ran): there is nothing to call.
 extern "C" void anotarFimDeFilho(int sinal, siginfo_t* informacao, void* contexto) {
     const int erro = errno;
     acordarAviso();
+    if (tratamentoAnterior.sa_handler != SIG_DFL && tratamentoAnterior.sa_handler != SIG_IGN) {
+        if ((tratamentoAnterior.sa_flags & SA_SIGINFO) != 0)
+            tratamentoAnterior.sa_sigaction(sinal, informacao, contexto);
+        else
+            tratamentoAnterior.sa_handler(sinal);
+    }
     errno = erro;
-    if ((tratamentoAnterior.sa_flags & SA_SIGINFO) != 0)
-        tratamentoAnterior.sa_sigaction(sinal, informacao, contexto);
-    else if (tratamentoAnterior.sa_handler != SIG_DFL && tratamentoAnterior.sa_handler != SIG_IGN)
-        tratamentoAnterior.sa_handler(sinal);
 }
 
 // The reading end of the SIGCHLD pipe, its handler installed on the first call;
-// nenhumAguardavel, with errno set, when the pipe cannot be made.
+// nenhumAguardavel, with errno set, when the pipe cannot be made. The handler that was there is
+// saved before ours takes its place: from that moment ours may run, on any thread.
 int avisoDeFimDeFilho() {
     if (pontasDoAviso[0] >= 0)
         return pontasDoAviso[0];
@@ -219,7 +188,8 @@ int avisoDeFimDeFilho() {
     tratamento.sa_sigaction = anotarFimDeFilho;
     tratamento.sa_flags = SA_SIGINFO | SA_RESTART | SA_NOCLDSTOP;
     sigemptyset(&tratamento.sa_mask);
-    sigaction(SIGCHLD, &tratamento, &tratamentoAnterior);
+    sigaction(SIGCHLD, nullptr, &tratamentoAnterior);
+    sigaction(SIGCHLD, &tratamento, nullptr);
     return pontasDoAviso[0];
 }
 
@@ -240,7 +210,8 @@ std::vector<InterpretadorPosix*> seguidosPeloAviso;
 class InterpretadorPosix final : public InterpretadorIniciado {
 public:
     InterpretadorPosix(pid_t processo, Descritor erros)
-        : fProcesso(processo), fFim(descritorDoFim(processo)), fErros(std::move(erros)) {
+        : fProcesso(processo), fFim(haDescritorDoFim() ? descritorDoFim(processo) : -1),
+          fErros(std::move(erros)), fSemDescritorProprio(fFim.valor() < 0) {
         if (fFim.valor() >= 0 || avisoDeFimDeFilho() == nenhumAguardavel)
             return;
         seguidosPeloAviso.push_back(this);
@@ -253,6 +224,11 @@ public:
     Aguardavel fim() const override { return fPeloAviso ? pontasDoAviso[0] : fFim.valor(); }
     Aguardavel erros() const override { return fErros.valor(); }
     bool lendoErros() const override { return fErros.valor() >= 0; }
+    // The SIGCHLD handler may be replaced by another part of the program that does not pass the
+    // signal on; and with no descriptor at all, nothing tells of the end. Also once it has
+    // ended: another interpreter's look at the SIGCHLD pipe may have reaped it, and nothing but
+    // looking tells of that.
+    bool verificarDeTempoEmTempo() const override { return fSemDescritorProprio; }
 
 private:
     void lerErros() override { ler(leiturasPorVez * tamanhoDoBloco); }
@@ -288,18 +264,23 @@ private:
             seguido->colherSeTerminou();
     }
 
+    // Reaps the shell if it has ended, without waiting: through its process descriptor where it
+    // has one, which stays its own even should its number come to be another process's.
     void colherSeTerminou() {
-        int estado = 0;
-        pid_t visto;
+        siginfo_t fim{};
+        int resultado;
         do {
-            visto = waitpid(fProcesso, &estado, WNOHANG);
-        } while (visto < 0 && errno == EINTR);
-        if (visto == 0)
-            return;
+            resultado =
+                fFim.valor() >= 0
+                    ? waitid(P_PIDFD, static_cast<id_t>(fFim.valor()), &fim, WEXITED | WNOHANG)
+                    : waitid(P_PID, static_cast<id_t>(fProcesso), &fim, WEXITED | WNOHANG);
+        } while (resultado < 0 && errno == EINTR);
+        if (resultado == 0 && fim.si_pid == 0)
+            return; // still running
         // Otherwise it has ended: reaped here, or, when it is no child to wait for any more,
         // reaped elsewhere in the process, its exit code gone with it.
-        if (visto == fProcesso)
-            fCodigo = WIFSIGNALED(estado) ? 128 + WTERMSIG(estado) : WEXITSTATUS(estado);
+        if (resultado == 0)
+            fCodigo = fim.si_code == CLD_EXITED ? fim.si_status : 128 + fim.si_status;
         fTerminou = true;
         fPeloAviso = false;
         std::erase(seguidosPeloAviso, this);
@@ -317,70 +298,34 @@ private:
     pid_t fProcesso;
     Descritor fFim;
     Descritor fErros;
+    const bool fSemDescritorProprio;
     bool fPeloAviso = false;
 };
 
 } // namespace
 
 std::unique_ptr<InterpretadorIniciado> iniciarInterpretadorOculto(const std::string& parametros) {
-    const std::string comando = comandoAposChave(parametros);
-    // Everything the child needs is prepared here: after fork it may not allocate.
+    std::string comando = comandoSemSigpipe(comandoAposChave(parametros));
     char nomeDoShell[] = "sh";
     char opcao[] = "-c";
-    char* const argumentos[] = {nomeDoShell, opcao, const_cast<char*>(comando.c_str()), nullptr};
+    char* const argumentos[] = {nomeDoShell, opcao, comando.data(), nullptr};
     std::vector<char*> ambiente;
     for (char** entrada = environ; *entrada != nullptr; ++entrada)
         if (!variavelPropria(*entrada))
             ambiente.push_back(*entrada);
     ambiente.push_back(nullptr);
-    const long limiteDeDescritores = sysconf(_SC_OPEN_MAX);
-    const int maiorDescritor =
-        limiteDeDescritores > 0 ? static_cast<int>(limiteDeDescritores) : 1024;
 
     int pontas[2];
     if (pipe2(pontas, O_CLOEXEC) != 0)
         lancarErroDeInicio(errno);
     Descritor leituraDosErros(pontas[0]);
     Descritor escritaDosErros(pontas[1]);
-    // The child writes errno here if it cannot start the shell; a successful exec closes the
-    // pipe, so the parent reads end-of-file.
-    if (pipe2(pontas, O_CLOEXEC) != 0)
-        lancarErroDeInicio(errno);
-    Descritor leituraDoCanal(pontas[0]);
-    Descritor escritaDoCanal(pontas[1]);
-
     // Where no descriptor of the child's end is to be had, the end is told by SIGCHLD, whose
     // handler must be in place before the child can end.
     if (!haDescritorDoFim() && avisoDeFimDeFilho() == nenhumAguardavel)
         lancarErroDeInicio(errno);
-    const auto abertos = marcaEmFaixa() ? std::nullopt : descritoresAbertos();
-    pid_t processo;
-    int erroDoFork = 0;
-    {
-        const SinaisBloqueados bloqueio;
-        processo = fork();
-        if (processo < 0)
-            erroDoFork = errno;
-        if (processo == 0)
-            executarShell(argumentos, ambiente.data(), escritaDosErros.valor(),
-                          escritaDoCanal.valor(), abertos, maiorDescritor);
-    }
-    if (processo < 0)
-        lancarErroDeInicio(erroDoFork);
+    const pid_t processo = iniciarShell(argumentos, ambiente.data(), escritaDosErros.valor());
     escritaDosErros.fechar();
-    escritaDoCanal.fechar();
-
-    int erroDoFilho = 0;
-    ssize_t lidos;
-    do {
-        lidos = read(leituraDoCanal.valor(), &erroDoFilho, sizeof erroDoFilho);
-    } while (lidos < 0 && errno == EINTR);
-    if (lidos == sizeof erroDoFilho) {
-        // The child ends right after it reports.
-        while (waitpid(processo, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        lancarErroDeInicio(erroDoFilho);
-    }
 
     fcntl(leituraDosErros.valor(), F_SETFL, fcntl(leituraDosErros.valor(), F_GETFL) | O_NONBLOCK);
     return std::make_unique<InterpretadorPosix>(processo, std::move(leituraDosErros));

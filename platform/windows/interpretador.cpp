@@ -136,6 +136,8 @@ public:
     Aguardavel fim() const override { return fProcesso.valor(); }
     Aguardavel erros() const override { return fEvento.valor(); }
     bool lendoErros() const override { return fLendo; }
+    // The process handle always tells of the end.
+    bool verificarDeTempoEmTempo() const override { return false; }
 
 private:
     // Takes the read that completed, if any, and starts the next. Once the interpreter has ended,

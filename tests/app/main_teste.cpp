@@ -5,7 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#ifdef SEM_DESCRITOR_DO_FIM
+#include "tests/support/kernel_antigo.h"
+
+#include <cstdio>
+#endif
+
 int main(int argc, char** argv) {
+#ifdef SEM_DESCRITOR_DO_FIM
+    // As on a kernel without process descriptors and close_range, before any thread starts.
+    if (!simularKernelAntigo()) {
+        std::perror("seccomp");
+        return 1;
+    }
+#endif
     // Headless also where test discovery runs the program outside the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

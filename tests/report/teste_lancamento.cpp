@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,9 +60,11 @@ protected:
     void SetUp() override {
         MensagensGravadas().clear();
         trocarLancadorDoInterpretador(nullptr);
-        fVigiaAnterior = trocarVigiaDoInterpretador(
-            [this](std::unique_ptr<plataforma::InterpretadorIniciado> i) {
+        fVigiaAnterior =
+            trocarVigiaDoInterpretador([this](std::unique_ptr<plataforma::InterpretadorIniciado> i,
+                                              std::optional<int> codigoJaAvisado) {
                 fIniciados.push_back(std::move(i));
+                fCodigosJaAvisados.push_back(codigoJaAvisado);
             });
         const fs::path bin = fTemporaria.caminho() / "bin";
         fs::create_directory(bin);
@@ -70,14 +73,18 @@ protected:
                                           fs::perms::group_exec | fs::perms::others_read |
                                           fs::perms::others_exec);
         const char* path = std::getenv("PATH");
-        setenv("PATH", (bin.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+        fPathAnterior = path ? path : "/usr/bin:/bin";
+        setenv("PATH", (bin.string() + ":" + fPathAnterior).c_str(), 1);
         setenv("JAVA_SUBSTITUTO_SAIDA", saida().c_str(), 1);
         for (const char* variavel :
              {"JAVA_SUBSTITUTO_LIBERACAO", "JAVA_SUBSTITUTO_VOLUME", "JAVA_SUBSTITUTO_ERROS",
               "JAVA_SUBSTITUTO_VIVO", "JAVA_SUBSTITUTO_SINAL", "JAVA_SUBSTITUTO_CODIGO"})
             unsetenv(variavel);
     }
-    void TearDown() override { trocarVigiaDoInterpretador(std::move(fVigiaAnterior)); }
+    void TearDown() override {
+        trocarVigiaDoInterpretador(std::move(fVigiaAnterior));
+        setenv("PATH", fPathAnterior.c_str(), 1);
+    }
 
     fs::path saida() const { return fTemporaria.caminho() / "palavras"; }
 
@@ -117,7 +124,9 @@ protected:
 
     PastaTemporaria fTemporaria;
     std::vector<std::unique_ptr<plataforma::InterpretadorIniciado>> fIniciados;
+    std::vector<std::optional<int>> fCodigosJaAvisados;
     VigiaDoInterpretador fVigiaAnterior;
+    std::string fPathAnterior;
 };
 
 // What the viewer needs in the program's folder; the stand-in java reads neither.
@@ -196,6 +205,7 @@ TEST_F(LancamentoReal, ExecutarIniciaOVisualizadorSemDeixarProcessoNemDescritor)
 
     EXPECT_TRUE(MensagensGravadas().empty());
     ASSERT_EQ(fIniciados.size(), 1u) << "the launch did not hand its interpreter to the watcher";
+    EXPECT_EQ(fCodigosJaAvisados[0], std::nullopt);
     ASSERT_TRUE(seguirAteOFim(*fIniciados[0]));
     EXPECT_EQ(fIniciados[0]->codigoDeSaida(), 0);
     EXPECT_TRUE(semFilhos()) << "the interpreter was not reaped at its end";
@@ -206,6 +216,37 @@ TEST_F(LancamentoReal, ExecutarIniciaOVisualizadorSemDeixarProcessoNemDescritor)
     const std::string abertos{std::istreambuf_iterator<char>(descritores), {}};
     EXPECT_FALSE(abertos.empty());
     EXPECT_EQ(abertos.find(marcador.string()), std::string::npos) << abertos;
+}
+
+// Another thread opens descriptors, not marked close-on-exec, while launch after launch runs: no
+// shell inherits one, also where the system has no close_range and the descriptors to close are
+// found by reading /proc.
+TEST_F(LancamentoReal, DescritoresAbertosPorOutraLinhaNaoSaoHerdados) {
+    const fs::path marcador = fTemporaria.caminho() / "aberto por outra linha";
+    std::ofstream(marcador) << "x";
+    // Keeps a few of them open at every moment, each one new.
+    const std::jthread outraLinha([&marcador](const std::stop_token& parar) {
+        std::deque<int> abertos;
+        while (!parar.stop_requested()) {
+            abertos.push_back(open(marcador.c_str(), O_RDONLY));
+            if (abertos.size() > 8) {
+                close(abertos.front());
+                abertos.pop_front();
+            }
+        }
+        for (const int descritor : abertos)
+            close(descritor);
+    });
+    int herdaram = 0;
+    constexpr int lancamentos = 300;
+    for (int vez = 0; vez < lancamentos; ++vez) {
+        auto interpretador =
+            plataforma::iniciarInterpretadorOculto("/c readlink /proc/$$/fd/* >&2");
+        ASSERT_TRUE(seguirAteOFim(*interpretador));
+        const std::string& abertos = interpretador->finalDosErros().texto();
+        herdaram += abertos.find(marcador.string()) != std::string::npos;
+    }
+    EXPECT_EQ(herdaram, 0) << "of " << lancamentos << " shells inherited the other thread's";
 }
 
 TEST_F(LancamentoReal, ProgramaInstaladoEmPastaComCaracteresDoShell) {
@@ -388,21 +429,75 @@ TEST_F(LancamentoReal, FimECodigoDeSaidaEFinalDosErros) {
     EXPECT_TRUE(semFilhos());
 }
 
+extern "C" void tratarSigpipeSemNadaFazer(int) {}
+
 // The program ends (here: stops following) while the viewer runs; what the viewer writes to its
-// error output afterwards goes nowhere, and it goes on.
+// error output afterwards goes nowhere, and it goes on. So whether this process leaves SIGPIPE
+// at its default or handles it (a handler, which a new process gets back as the default).
 TEST_F(LancamentoReal, VisualizadorSobreviveAoFimDoAcompanhamento) {
     const fs::path liberacao = fTemporaria.caminho() / "liberacao";
     const fs::path vivo = fTemporaria.caminho() / "vivo";
     setenv("JAVA_SUBSTITUTO_LIBERACAO", liberacao.c_str(), 1);
     setenv("JAVA_SUBSTITUTO_VOLUME", "1", 1); // more than a pipe holds
+    // Written by the stand-in's shell itself, which a SIGPIPE would end.
+    setenv("JAVA_SUBSTITUTO_ERROS", "escrito depois do fim\n", 1);
     setenv("JAVA_SUBSTITUTO_VIVO", vivo.c_str(), 1);
-    // Released at once: the stand-in is still waiting for its release.
-    static_cast<void>(plataforma::iniciarInterpretadorOculto("/c java -jar x"));
-    std::ofstream(liberacao) << "";
+    for (const auto tratamento : {SIG_DFL, tratarSigpipeSemNadaFazer}) {
+        SCOPED_TRACE(tratamento == SIG_DFL ? "SIGPIPE at its default" : "SIGPIPE handled");
+        fs::remove(liberacao);
+        fs::remove(vivo);
+        struct sigaction novo {};
+        novo.sa_handler = tratamento;
+        struct sigaction anterior {};
+        sigaction(SIGPIPE, &novo, &anterior);
+        // Released at once: the stand-in is still waiting for its release.
+        static_cast<void>(plataforma::iniciarInterpretadorOculto("/c java -jar x"));
+        sigaction(SIGPIPE, &anterior, nullptr);
+        std::ofstream(liberacao) << "";
+        int estado = 0;
+        ASSERT_GT(waitpid(-1, &estado, 0), 0);
+        EXPECT_TRUE(WIFEXITED(estado)) << "ended by signal " << WTERMSIG(estado);
+        EXPECT_TRUE(fs::exists(vivo)) << "the viewer did not live on after writing";
+    }
+}
+
+// The program's own error output closed, as a careless parent may leave it: the pipe may then
+// take its number, and is still the shell's error output.
+TEST_F(LancamentoReal, SaidaDeErrosDoProgramaFechada) {
+    const pid_t processo = fork();
+    if (processo == 0) {
+        close(STDERR_FILENO);
+        auto interpretador =
+            plataforma::iniciarInterpretadorOculto("/c echo 'dito pelo shell' >&2; exit 4");
+        const bool certo = seguirAteOFim(*interpretador) && interpretador->codigoDeSaida() == 4 &&
+                           interpretador->finalDosErros().texto() == "dito pelo shell\n";
+        _exit(certo ? 0 : 1);
+    }
     int estado = 0;
-    ASSERT_GT(waitpid(-1, &estado, 0), 0);
-    EXPECT_TRUE(WIFEXITED(estado)) << "ended by signal " << WTERMSIG(estado);
-    EXPECT_TRUE(fs::exists(vivo)) << "the viewer did not live on after writing";
+    ASSERT_EQ(waitpid(processo, &estado, 0), processo);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+}
+
+// With no "java" on the search path: one warning, before the launch, and the launch goes ahead;
+// the watcher is told that the interpreter's own "not found", which then comes, was warned of.
+TEST_F(LancamentoReal, SemJavaOAvisoJaCobreONaoEncontrado) {
+    const fs::path vazia = fTemporaria.caminho() / "sem java";
+    fs::create_directory(vazia);
+    setenv("PATH", vazia.c_str(), 1);
+    TRelatorioVisualizador relatorio(relatorioDoExemplo);
+    AdicionarParametrosDoExemplo(relatorio);
+    relatorio.executar(TFormatoSaida::tsPDF);
+
+    ASSERT_EQ(MensagensGravadas().size(), 1u);
+    EXPECT_TRUE(
+        MensagensGravadas()[0].texto.starts_with("O Java, necessário para abrir o visualizador"))
+        << MensagensGravadas()[0].texto;
+    ASSERT_EQ(fIniciados.size(), 1u);
+    EXPECT_EQ(fCodigosJaAvisados[0], plataforma::codigoDeComandoNaoEncontrado);
+    ASSERT_TRUE(seguirAteOFim(*fIniciados[0]));
+    EXPECT_EQ(fIniciados[0]->codigoDeSaida(), plataforma::codigoDeComandoNaoEncontrado);
+    // The shell's own words, naming the line of the command as the user wrote it.
+    EXPECT_EQ(fIniciados[0]->finalDosErros().texto(), "sh: 1: java: not found\n");
 }
 
 // Several interpreters ending at about the same time, round after round: each one's own exit code
@@ -434,7 +529,8 @@ TEST_F(LancamentoReal, VariosAoMesmoTempoCadaUmComSeuFim) {
         for (const auto* seguido : seguidos)
             EXPECT_EQ(seguido->fim(), seguidos.front()->fim());
 #endif
-        ASSERT_TRUE(seguirTodosAteOFim(seguidos, 30s));
+        // Each end told by what stands for it, none found only by looking.
+        ASSERT_TRUE(seguirTodosAteOFim(seguidos, 30s, Acompanhamento::soPeloAviso));
         for (std::size_t i = 0; i < std::size(casos); ++i) {
             SCOPED_TRACE(casos[i].comando);
             EXPECT_EQ(iniciados[i]->codigoDeSaida(), casos[i].codigo);
