@@ -33,6 +33,10 @@ if(WIN32)
                 $<TARGET_FILE:acao_msi> ${LANCADOR_TERCEIROS}/componentes.json ${CPACK_PACKAGE_DIRECTORY}
         VERBATIM)
     add_dependencies(instaladores acao_msi RelLicensaCliente jasperviewer licencas)
+    # The administrators' guide, in Portuguese, beside the licences; named after the program, as
+    # the folder is the site's too.
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/guia-do-administrador.md DESTINATION .
+            RENAME RelLicensaCliente-guia-do-administrador.txt COMPONENT programa)
 else()
     set(CPACK_PACKAGE_NAME rellicensacliente)
     set(CPACK_GENERATOR DEB)

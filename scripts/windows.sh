@@ -31,7 +31,7 @@ cmake --build build-windows
 rm -rf build-windows/instalado
 cmake --install build-windows --prefix build-windows/instalado --strip >/dev/null
 # With the site's certificate in the environment, the program's exe and DLLs are signed (and the
-# installers, by instaladores.py); see the README.
+# installers, by instaladores.py); see docs/guia-do-administrador.md.
 python3 scripts/assinar.py build-windows/instalado/*.exe build-windows/instalado/DLL/lib/*.dll
 # The bill of materials of a folder of the program, in it, once its files are signed; of a
 # package, beside it.

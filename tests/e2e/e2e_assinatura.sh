@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Signing with the site's certificate, under Wine: with a self-signed code-signing certificate
-# made here (a PKCS#12 file and its password in the environment, as the README tells a site),
-# the packages are made from the program's folder; the program's exe and DLLs, the MSI's custom
-# action and both packages each pass `osslsigncode verify` against the certificate, and the signed
+# made here (a PKCS#12 file and its password in the environment, as the administrators' guide
+# tells a site), the packages are made from the program's folder; the program's exe and DLLs as
+# the MSI carries them, the MSI's custom action and both packages each pass `osslsigncode verify` against the certificate, and the signed
 # program, installed, runs. The password never appears on a command line while the packages are
 # made. A build that cannot sign fails and leaves no package: without a timestamp server (unless
 # the site says it signs without one), with a wrong password, and when only the EXE's own
@@ -29,7 +29,8 @@ nao_faz() { # <what> [VAR=value...]
     shift
     rm -rf "$TRABALHO/recusados"
     ! env "$@" /usr/bin/python3 "$RAIZ/instaladores/windows/instaladores.py" "$programa" "$ACAO_MSI" \
-        "$ARVORE/terceiros/componentes.json" "$TRABALHO/recusados" "$VERSAO" >"$TRABALHO/recusa.log" 2>&1 || falhar "the packages were made $que"
+        "$ARVORE/terceiros/componentes.json" "$TRABALHO/recusados" "$VERSAO" \
+        >"$TRABALHO/recusa.log" 2>&1 || falhar "the packages were made $que"
     [ -z "$(ls "$TRABALHO/recusados" 2>/dev/null)" ] || falhar "packages were left $que: $(ls "$TRABALHO/recusados")"
 }
 nao_faz "without a timestamp server"

@@ -40,11 +40,8 @@ cp "$PROGRAMA_ORIGINAL" "$sitio/RelLicensaCliente.exe"
 do_sitio=$(somas_em "$sitio")
 original=$(sha256sum <"$PROGRAMA_ORIGINAL")
 # The site's files but the original program, which the installation sets aside, and the program's
-# own licences and bill of materials, which come and go with it.
-sem_o_programa() {
-    grep -v -e '  \./RelLicensaCliente\.exe\(\.original\)\?$' -e '  \./RelLicensaCliente\.cdx\.json$' \
-        -e '  \./licencas/'
-}
+# own files beside it (its licences, bill of materials and guide), which come and go with it.
+sem_o_programa() { grep -v -e '  \./RelLicensaCliente[^/]*$' -e '  \./licencas/'; }
 # The site's files as an installation leaves them: all as they were, the original set aside.
 conferir_sitio() { # <after what>
     afirmar_igual "$(somas_em "$sitio" | sem_o_programa)" "$(sem_o_programa <<<"$do_sitio")" \
