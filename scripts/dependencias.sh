@@ -128,6 +128,8 @@ gerar_localidades() {
 
 # The packages' bills of materials are checked against CycloneDX's own schema, which no Debian
 # package carries: it comes from CycloneDX's npm package, at a version whose digest is known.
+# Only that check needs it (not the program, nor the sanitizer pass): where it cannot be
+# downloaded, this says so and goes on, and the check fails saying it is missing.
 esquema_cyclonedx() {
     [ "$proposito" != programa ] && [ "$proposito" != bibliotecas ] || return 0
     local cache="${LANCADOR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lancador}"
@@ -136,8 +138,12 @@ esquema_cyclonedx() {
     local url=https://registry.npmjs.org/@cyclonedx/cyclonedx-library/-/cyclonedx-library-10.3.0.tgz
     local resumo=4484f6f2ca755343c21da69e177c8d47093a26283f5c9f14b1801538c61a1d0fb45553afb23729d0f4d64052d4a89145f1732e77e29daba1bec2d0c087e40914
     arquivo=$(mktemp)
-    curl -fsSL --retry 3 -o "$arquivo" "$url" ||
-        { echo "dependencias.sh: could not download CycloneDX's schema from $url" >&2; exit 1; }
+    if ! curl -fsSL --retry 3 -o "$arquivo" "$url"; then
+        echo "dependencias.sh: could not download CycloneDX's schema from $url; the check of" \
+            "the packages' bills of materials (e2e_terceiros) will fail until it is" >&2
+        rm -f "$arquivo"
+        return 0
+    fi
     [ "$(sha512sum <"$arquivo" | cut -d' ' -f1)" = "$resumo" ] ||
         { echo "dependencias.sh: $url is not the file expected (SHA-512 differs)" >&2; exit 1; }
     rm -rf "$pasta" && mkdir -p "$pasta"
