@@ -96,11 +96,18 @@ QT_DE_OUTRAS_PLATAFORMAS = {
     "android-native-style", "android-gradle-wrapper", "forkfd", "qeventdispatcher_cf", "pixman",
     "vera_font", "dejayvu",
 }
+# By the start of the part's Id, in lower case: every Vulkan part (the allocator, the API
+# registry) needs Qt's Vulkan feature, every OpenGL header its OpenGL one.
 QT_POR_RECURSO = {
-    "libjpeg": "jpeg", "md4c": "textmarkdownreader", "VulkanMemoryAllocator": "vulkan",
-    "vulkan-xml-spec": "vulkan", "opengl-headers": "opengl", "opengl-es2-headers": "opengles2",
+    "libjpeg": "jpeg", "md4c": "textmarkdownreader", "vulkan": "vulkan", "opengl": "opengl",
     "libpsl": "publicsuffix_qt",
 }
+
+
+def recurso_da_parte(ident):
+    """The feature of Qt's that a bundled part needs, None when it needs none."""
+    return next((recurso for inicio, recurso in QT_POR_RECURSO.items()
+                 if ident.lower().startswith(inicio)), None)
 # Where the modules this program links keep their parts' notices.
 QT_PASTAS = ["src/3rdparty", "src/corelib", "src/gui", "src/widgets",
              "src/plugins/platforms/windows"]
@@ -165,7 +172,7 @@ def partes_do_qt(fonte, recursos, licencas, base):
                 atribuicoes = json.loads(arquivo.read(), strict=False)
             for parte in atribuicoes if isinstance(atribuicoes, list) else [atribuicoes]:
                 ident = parte["Id"]
-                recurso = QT_POR_RECURSO.get(ident)
+                recurso = recurso_da_parte(ident)
                 if ident in QT_DE_OUTRAS_PLATAFORMAS or ident.startswith("xcb"):
                     continue
                 if recurso is not None and not recursos.get(recurso, False):
