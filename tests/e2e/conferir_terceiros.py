@@ -275,7 +275,7 @@ def primeira(bom, condicao):
                 if condicao(p))
 
 
-def faltas(bom, raiz):
+def faltas(bom):
     """The faults the check is for, each as (what it is, a function that makes it in a copy of
     the bill of materials and of the unpacked package), for those this package can have."""
     def sem_texto(b, r):
@@ -337,7 +337,7 @@ def main():
             print("%s: %s" % (os.path.basename(pacote), "FAULTS" if achados else "sound"))
             if not provar or achados:
                 continue
-            for descricao, fazer in faltas(bom, raiz):
+            for descricao, fazer in faltas(bom):
                 copia_do_bom, copia = copy.deepcopy(bom), os.path.join(trabalho, "copia")
                 shutil.rmtree(copia, ignore_errors=True)
                 shutil.copytree(raiz, copia, symlinks=True)
